@@ -12,6 +12,7 @@ hv_zone_test(zone_tests_lordhowe zone_tests "ZoneLordHowe.*" "Australia/Lord_How
 hv_zone_test(zone_tests_moscow zone_tests "ZoneMoscow.*" "Europe/Moscow")
 hv_zone_test(zone_tests_kathmandu zone_tests "ZoneKathmandu.*" "Asia/Kathmandu")
 hv_zone_test(zone_tests_havana zone_tests "ZoneHavana.*" "America/Havana")
+hv_zone_test(zone_tests_berlin zone_tests "ZoneBerlin.*" "Europe/Berlin")
 # Standard offsets that changed by a day across the date line, or for a while.
 hv_zone_test(zone_tests_apia zone_tests "ZoneApia.*" "Pacific/Apia")
 hv_zone_test(zone_tests_fakaofo zone_tests "ZoneFakaofo.*" "Pacific/Fakaofo")
@@ -20,6 +21,7 @@ hv_zone_test(zone_tests_enderbury zone_tests "ZoneEnderbury.*" "Pacific/Enderbur
 hv_zone_test(zone_tests_kiritimati zone_tests "ZoneKiritimati.*" "Pacific/Kiritimati")
 hv_zone_test(zone_tests_anadyr zone_tests "ZoneAnadyr.*" "Asia/Anadyr")
 hv_zone_test(zone_tests_kamchatka zone_tests "ZoneKamchatka.*" "Asia/Kamchatka")
+hv_zone_test(web_tests_newyork web_tests "StoredTimeNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
 hv_zone_test(qtapp_tests_dublin qtapp_tests "ConvertDublin.*" "Europe/Dublin")
 hv_zone_test(calview_tests_newyork calview_tests "CalviewNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
 hv_zone_test(calview_tests_midnightend calview_tests "CalviewMidnightEnd.*" "BRT3BRST,M10.3.0/0,M2.3.0/0")

@@ -18,6 +18,7 @@
 #include "LibVezaz/qt/prayer/hvdprayertypeeditqt.h"
 #include "LibVezaz/vezaz/hvdperson.h"
 #include "LibVezaz/vezaz/hvpersonmgr.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,7 +39,7 @@
 // prayer type and a prayer added from the main window, and the prayer prayed.
 namespace mainroad {
 
-const int kWaitMs = 10000;
+const int kWaitMs = hvtest::kEventWaitMs;
 // The set-days rule the road gives the prayer: every 3 days.
 const int kEveryDays = 3;
 

@@ -16,6 +16,7 @@
 #include "LibVezaz/qt/tests/typeedittestsupport.h"
 #include "LibVezaz/vezaz/hvdgroup.h"
 #include "LibVezaz/vezaz/hvdperson.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -143,7 +144,7 @@ TEST_F(GroupList, AddOpensTheEditorOnANewGroupAndItsViewFollowsOnlyAnOk) {
     EXPECT_EQ(closed->count(), 0);
     EXPECT_EQ(people()->group_count(), 1);
     // The window's refresh after its dialogs closed lists the new group.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return rows(list) == QStringList{"Youth"}; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows(list) == QStringList{"Youth"}; }, hvtest::kEventWaitMs));
 }
 
 // By keys alone: Ctrl+I on the list, the name typed where the keyboard is,
@@ -159,11 +160,11 @@ TEST_F(GroupList, CtrlIOpensTheEditorWithTheKeyboardInTheNameField) {
     ASSERT_NE(editor, nullptr);
     auto* page = editor->findChild<HVDGroupEditQt*>("HVDGroupEditQt");
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([page] { return page->name_field()->hasFocus(); }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([page] { return page->name_field()->hasFocus(); }, hvtest::kEventWaitMs))
         << "focus on " << QApplication::focusWidget()->objectName().toStdString();
     QTest::keyClicks(QApplication::focusWidget(), "Home group");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return rows(list) == QStringList{"Home group"}; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows(list) == QStringList{"Home group"}; }, hvtest::kEventWaitMs));
 }
 
 TEST_F(GroupList, AClickViewsTheGroupAndOnlyTheEndOfAGroupPrayerClosesTheListToo) {

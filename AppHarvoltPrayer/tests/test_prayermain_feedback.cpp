@@ -3,6 +3,7 @@
 #include "LibCore/param/hvparam.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -27,7 +28,7 @@ bool wait_past(int ms) {
     marker.setSingleShot(true);
     QSignalSpy fired(&marker, &QTimer::timeout);
     marker.start(ms);
-    return fired.wait(ms + 5000);
+    return fired.wait(ms + hvtest::kEventWaitMs);
 }
 
 // The prompt is scheduled once per process, so the steps run in a process of
@@ -47,7 +48,7 @@ int feedback_steps() {
     data.prayers().set_prayer_selection(2, prayer);
     if (window.update_display() != HVErrC_ok) return 3;
     if (feedback_checked()) return 5;
-    if (!QTest::qWaitFor([] { return feedback_checked(); }, 5000)) return 6;
+    if (!QTest::qWaitFor([] { return feedback_checked(); }, hvtest::kEventWaitMs)) return 6;
     // Never again in this run, whatever the later redraws find.
     HVParam::instance()->set_system_value(kFeedbackKey, "");
     if (window.update_display() != HVErrC_ok) return 3;

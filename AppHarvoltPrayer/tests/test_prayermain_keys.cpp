@@ -7,6 +7,7 @@
 #include "LibVezaz/qt/prayer/hvdprayerprayqt.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -46,25 +47,29 @@ protected:
         ASSERT_NE(data.add_prayer(family, "Work", -1), nullptr);
         data.prayers().set_delay(0);
         ASSERT_EQ(window.update_display(), HVErrC_ok);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return pray_all() != nullptr && pray_all()->isVisible(); }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return pray_all() != nullptr && pray_all()->isVisible(); }, hvtest::kEventWaitMs));
     }
     QPushButton* pray_all() const { return window.ui().shortcutButtonbox->findChild<QPushButton*>(); }
     // The screen that opened takes the keyboard: Right goes on to the next
     // prayer, Esc ends the praying.
     void pray_on_by_keys() {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return screen() != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return screen() != nullptr; }, hvtest::kEventWaitMs));
         HVDPrayerPrayQt* first = screen();
-        ASSERT_TRUE(QTest::qWaitFor([first] { return first->allow_next() && first->isVisible(); }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([first] { return first->allow_next() && first->isVisible(); }, hvtest::kEventWaitMs));
         QWidget* focus = QApplication::focusWidget();
         EXPECT_TRUE(first->isAncestorOf(focus) || focus == first)
             << "focus on " << (focus ? focus->objectName().toStdString() + " " + focus->metaObject()->className() : "");
         press(Qt::Key_Right);
-        ASSERT_TRUE(QTest::qWaitFor([this, first] { return screen() != nullptr && screen() != first; }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([this, first] { return screen() != nullptr && screen() != first; }, hvtest::kEventWaitMs));
         HVDPrayerPrayQt* second = screen();
         EXPECT_EQ(second->index(), 1);
-        ASSERT_TRUE(QTest::qWaitFor([second] { return second->allow_next() && second->isVisible(); }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([second] { return second->allow_next() && second->isVisible(); }, hvtest::kEventWaitMs));
         press(Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return screen() == nullptr; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return screen() == nullptr; }, hvtest::kEventWaitMs));
     }
 
     prayertest::PrayerStore data;
@@ -83,7 +88,7 @@ TEST_F(PrayerMainKeys, ThePrayingScreenTakesTheKeyboardWhenItOpens) {
 TEST_F(PrayerMainKeys, PrayAllByItsKeyFromThePrayList) {
     ASSERT_NO_FATAL_FAILURE(two_prayers_to_pray());
     window.ui().prayList->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window.ui().prayList->hasFocus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window.ui().prayList->hasFocus(); }, hvtest::kEventWaitMs));
     press(Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
     pray_on_by_keys();
 }
@@ -94,7 +99,7 @@ TEST_F(PrayerMainKeys, EnterOnARowOfThePrayListHandsTheKeyboardToTheScreen) {
     HVTreeWidgetQt* list = window.ui().prayList;
     ASSERT_GT(list->topLevelItemCount(), 0);
     list->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, hvtest::kEventWaitMs));
     press(Qt::Key_Return);
     pray_on_by_keys();
 }

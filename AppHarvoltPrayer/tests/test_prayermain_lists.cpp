@@ -12,6 +12,7 @@
 #include "LibVezaz/qt/prayer/hvdprayernoteqt.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -69,7 +70,8 @@ TEST_F(PrayerMainLists, OneRowListsDoNotScrollSidewaysOnANarrowPage) {
     ASSERT_TRUE(window.ui().reviewList->isVisible() && window.ui().prayList->isVisible());
     for (int width : {400, 300, 250}) {
         window.resize(width, 700);
-        ASSERT_TRUE(QTest::qWaitFor([this, width] { return window.ui().prayList->width() < width; }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([this, width] { return window.ui().prayList->width() < width; }, hvtest::kEventWaitMs));
         QCoreApplication::processEvents();
         EXPECT_EQ(window.ui().reviewList->topLevelItemCount(), 1);
         EXPECT_EQ(window.ui().prayList->topLevelItemCount(), 1);
@@ -103,7 +105,7 @@ TEST_F(PrayerMainLists, AReviewWalksEveryTypeAndReturnsToTheMainWindow) {
     ASSERT_NE(list, nullptr);
     QSignalSpy closed(list, &HVDialogQt::finished_closing);
     for (int step = 0; step < 2; ++step) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return top<HVDPrayerListQt>() == list; }, 5000)) << step;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return top<HVDPrayerListQt>() == list; }, hvtest::kEventWaitMs)) << step;
         list->review_pressed();
         auto* view = top<HVDEntryViewDlgQt>();
         ASSERT_NE(view, nullptr) << step;
@@ -111,7 +113,7 @@ TEST_F(PrayerMainLists, AReviewWalksEveryTypeAndReturnsToTheMainWindow) {
         view->close_dialog(HVErrC_ok, true);
         QCoreApplication::processEvents();
     }
-    ASSERT_TRUE(closed.count() == 1 || closed.wait(5000));
+    ASSERT_TRUE(closed.count() == 1 || closed.wait(hvtest::kEventWaitMs));
     EXPECT_EQ(closed.first().first().toInt(), HVErrC_ok);
     for (const HVDPrayerType* type : {family, work}) {
         const HVDate& start = HVDPrayer::start_of_today();

@@ -11,6 +11,7 @@
 #include "LibGui/qt/hvdialogqt.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -86,7 +87,7 @@ TEST_F(PrayerMainTour, UndoAndRedoFromTheTourShowInTheListsAtOnce) {
 // the main page and over the group list that slid in beside it.
 TEST_F(PrayerMainTour, F1OpensTheTourOfThePageThatHasTheFocus) {
     window.ui().prayList->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window.ui().prayList->hasFocus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window.ui().prayList->hasFocus(); }, hvtest::kEventWaitMs));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     auto* tour = window.findChild<HVPageIntroQt*>();
     ASSERT_NE(tour, nullptr);
@@ -101,7 +102,7 @@ TEST_F(PrayerMainTour, F1OpensTheTourOfThePageThatHasTheFocus) {
             auto* list = qobject_cast<PrayerGroupListQt*>(window.ui().centralwidget->stack_top_dialog());
             return list != nullptr && !list->is_moving() && list->isAncestorOf(QApplication::focusWidget());
         },
-        5000));
+        hvtest::kEventWaitMs));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     tour = window.findChild<HVPageIntroQt*>();
     ASSERT_NE(tour, nullptr);

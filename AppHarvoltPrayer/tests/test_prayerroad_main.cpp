@@ -5,6 +5,7 @@
 #include "LibGui/qt/tests/windowtestsupport.h"
 #include "LibVezaz/qt/prayer/hvdprayerprayqt.h"
 #include "LibVezaz/qt/tests/prayingtestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QAction>
 #include <QTimer>
@@ -141,7 +142,7 @@ TEST(PrayerRoad, PraysTheListedPrayersAndASecondStartShowsThemPrayed) {
         QObject::connect(&watchdog, &QTimer::timeout, [&walker] { walker.give_up(); });
         watchdog.start(20000);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(first).center());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return top_screen(window) == nullptr; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return top_screen(window) == nullptr; }, hvtest::kEventWaitMs));
         EXPECT_FALSE(walker.m_gaveUp);
         ASSERT_EQ(walker.seen.size(), 3u);
         for (int i = 0; i < 3; ++i) {

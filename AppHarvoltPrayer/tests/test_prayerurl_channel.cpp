@@ -7,6 +7,7 @@
 #include "LibGui/qt/hvqtapp.h"
 #include "LibCore/log/hvlog.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 #include "tests/support/hometestsupport.h"
 
 #include <QCoreApplication>
@@ -48,7 +49,7 @@ bool hand_over_from_elsewhere(const std::string& path, const std::string& url) {
         taken = channel.hand_over(url, kHandOverMs);
         done = true;
     });
-    const bool ended = QTest::qWaitFor([&done] { return done.load(); }, 2 * kHandOverMs);
+    const bool ended = QTest::qWaitFor([&done] { return done.load(); }, hvtest::kEventWaitMs);
     later.join();
     EXPECT_TRUE(ended);
     return taken;
@@ -71,7 +72,7 @@ protected:
 TEST_F(Channel, TheRunningCopyGetsTheUrlWhole) {
     const std::string url = "harvoltprayer://Note/Buy milk?soon=1&x=%26";
     EXPECT_TRUE(hand_over_from_elsewhere(path, url));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !received.empty(); }, kHandOverMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !received.empty(); }, hvtest::kEventWaitMs));
     EXPECT_EQ(received, std::vector<std::string>{QUrl(QString::fromStdString(url)).toString().toStdString()});
 }
 
@@ -89,7 +90,7 @@ TEST_F(Channel, ASecondCopyDoesNotTakeTheChannel) {
     EXPECT_FALSE(second.is_listening());
     EXPECT_TRUE(running.is_listening());
     EXPECT_TRUE(hand_over_from_elsewhere(path, "harvoltprayer://Start/"));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return received.size() == 1u; }, kHandOverMs));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return received.size() == 1u; }, hvtest::kEventWaitMs));
 }
 
 TEST(ChannelAlone, NobodyListeningTakesNothing) {
@@ -146,7 +147,7 @@ TEST(ChannelProgram, ACopyStartedForAUrlHandsItOverAndEnds) {
     // the tests that follow (their dialogs run event loops of their own).
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
-    EXPECT_TRUE(QTest::qWaitFor([&received] { return !received.empty(); }, kHandOverMs));
+    EXPECT_TRUE(QTest::qWaitFor([&received] { return !received.empty(); }, hvtest::kEventWaitMs));
     EXPECT_EQ(received, std::vector<std::string>{"harvoltprayer://focus/?count=2"});
     QMetaObject::invokeMethod(running, [running] { delete running; }, Qt::BlockingQueuedConnection);
     thread.quit();
@@ -167,7 +168,7 @@ TEST(ChannelProgram, AUrlHandedOverReachesTheRunningWindow) {
     EXPECT_TRUE(program.app().channel()->is_listening());
     EXPECT_TRUE(hand_over_from_elsewhere(program.app().channel()->path(), "harvoltprayer://PrayAll/"));
     PrayerMainQt* window = program.window();
-    EXPECT_TRUE(QTest::qWaitFor([window] { return urltest::top_screen(window) != nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([window] { return urltest::top_screen(window) != nullptr; }, hvtest::kEventWaitMs));
     window->ui().centralwidget->close_all();
 }
 

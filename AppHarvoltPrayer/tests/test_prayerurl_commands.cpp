@@ -16,6 +16,7 @@
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdperson.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -147,7 +148,8 @@ TEST_F(PrayerUrl, PersonShowsTheNamedPersonOrThePeopleList) {
         EXPECT_TRUE(window.handed.empty()) << url;
         EXPECT_NE(window.findChild<HVDPersonListQt*>(), nullptr) << url;
         window.ui().centralwidget->close_all();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return window.findChild<HVDPersonListQt*>() == nullptr; }, 2000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([this] { return window.findChild<HVDPersonListQt*>() == nullptr; }, hvtest::kEventWaitMs));
     }
 }
 
@@ -220,7 +222,7 @@ TEST(PrayerUrlStart, UrlBeforeTheLoadRunsOnceLoaded) {
     ASSERT_TRUE(program.start(modals));
     for (const QString& title : modals) ADD_FAILURE() << title.toStdString();
     PrayerMainQt* window = program.window();
-    EXPECT_TRUE(QTest::qWaitFor([window] { return urltest::top_screen(window) != nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([window] { return urltest::top_screen(window) != nullptr; }, hvtest::kEventWaitMs));
     EXPECT_EQ(program.app().pending_url(), "");
     window->ui().centralwidget->close_all();
 }

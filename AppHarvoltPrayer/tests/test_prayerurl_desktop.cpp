@@ -6,6 +6,7 @@
 #include "AppHarvoltPrayer/tests/prayerurltestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 #include "LibProcess/tests/shellscripttestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 #include "tests/support/hometestsupport.h"
 
 #include <QCoreApplication>
@@ -155,7 +156,7 @@ TEST(DesktopEntry, XdgOpenReachesTheRunningProgram) {
     ASSERT_TRUE(home.write_entry(built.toStdString()));
     EXPECT_NE(home.run("xvfb-run", {"-a", "xdg-open", "harvoltprayer://PrayDue/"}), "<failed>");
     PrayerMainQt* window = program.window();
-    EXPECT_TRUE(QTest::qWaitFor([window] { return urltest::top_screen(window) != nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([window] { return urltest::top_screen(window) != nullptr; }, hvtest::kEventWaitMs));
     window->ui().centralwidget->close_all();
 }
 

@@ -7,6 +7,7 @@
 #include "LibGui/qt/tests/windowtestsupport.h"
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
+#include "tests/support/eventwaittestsupport.h"
 #include "tests/support/hometestsupport.h"
 
 #include <QApplication>
@@ -33,7 +34,8 @@ public:
         program.prayers().set_delay(0);
         PrayerMainQt* window = program.window();
         program.app().url_scheme(QUrl("harvoltprayer://PrayAll/"));
-        if (!QTest::qWaitFor([window] { return urltest::top_screen(window) != nullptr; }, 5000)) return nullptr;
+        if (!QTest::qWaitFor([window] { return urltest::top_screen(window) != nullptr; }, hvtest::kEventWaitMs))
+            return nullptr;
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         return urltest::top_screen(window);
     }
@@ -60,7 +62,7 @@ TEST(PrayerLink, AnActInAnotherWindowOfTheProgramMarksNothing) {
     EXPECT_FALSE(screen->allow_next());
     EXPECT_NE(link.program.window()->database()->undo_label(), "Prayed");
     QTest::keyClick(screen, Qt::Key_Space);
-    EXPECT_TRUE(QTest::qWaitFor([screen] { return screen->allow_next(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([screen] { return screen->allow_next(); }, hvtest::kEventWaitMs));
     EXPECT_EQ(link.program.window()->database()->undo_label(), "Prayed");
     link.program.window()->ui().centralwidget->close_all();
 }
@@ -76,7 +78,7 @@ TEST(PrayerLink, PrayAllWithNoDelayMarksNothingUntilAKey) {
     program.prayers().set_delay(0);
     PrayerMainQt* window = program.window();
     program.app().url_scheme(QUrl("harvoltprayer://PrayAll/"));
-    ASSERT_TRUE(QTest::qWaitFor([window] { return urltest::top_screen(window) != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([window] { return urltest::top_screen(window) != nullptr; }, hvtest::kEventWaitMs));
     HVDPrayerPrayQt* screen = urltest::top_screen(window);
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     const HVDPrayer* prayer = program.prayers().find_prayer(screen->ids().at(0).m_id);
@@ -87,7 +89,7 @@ TEST(PrayerLink, PrayAllWithNoDelayMarksNothingUntilAKey) {
     EXPECT_FALSE(screen->allow_next());
     EXPECT_NE(window->database()->undo_label(), "Prayed");
     QTest::keyClick(screen, Qt::Key_Space);
-    EXPECT_TRUE(QTest::qWaitFor([screen] { return screen->allow_next(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([screen] { return screen->allow_next(); }, hvtest::kEventWaitMs));
     EXPECT_TRUE(prayer->last_prayer() > yesterday);
     EXPECT_EQ(window->database()->undo_label(), "Prayed");
     window->ui().centralwidget->close_all();

@@ -6,6 +6,7 @@
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvlocalesource.h"
+#include "LibDate/tests/zonetestsupport.h"
 #include "tests/support/hometestsupport.h"
 
 #include <QCoreApplication>
@@ -198,3 +199,14 @@ TEST(StoredTimeText, AnExpiryInTheLocalesDigitsIsReadAsTheSameInstant) {
 }
 
 }  // namespace
+
+// A time is shown in the default zone as of its own instant, not in the code that zone had
+// when it was read: written in winter and read in summer, it shows winter time.
+TEST(StoredTimeNewYork, ATimeReadInSummerShowsTheClockOfItsOwnDay) {
+    HV_REQUIRE_ZONE(zonetest::kNewYork);
+    HVFixedClock summer(1783339200);  // 2026-07-06 12:00:00 UTC
+    HVDate read;
+    ASSERT_TRUE(HVStoredTime::from_text("2026-01-15T12:00:00Z", read));
+    EXPECT_TRUE(read.zone_is_system_local());
+    EXPECT_EQ(read.format("%Y-%m-%d %H:%M"), "2026-01-15 07:00");
+}

@@ -3,6 +3,7 @@
 
 #include "LibCore/error/hverror.h"
 #include "LibCore/param/hvparam.h"
+#include "LibDate/date/hvzonecode.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -35,7 +36,7 @@ bool HVStoredTime::from_text(const std::string& text, HVDate& date) {
     QDateTime utc = QLocale::c().toDateTime(value.left(value.size() - 1), kFormat);
     if (!utc.isValid()) return false;
     utc.setTimeSpec(Qt::UTC);
-    date.set_from_unix_seconds(utc.toSecsSinceEpoch(), HVDate::now().zone());
+    date.set_from_unix_seconds(utc.toSecsSinceEpoch(), HVZoneDefault);
     return true;
 }
 

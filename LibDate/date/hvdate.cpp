@@ -487,6 +487,12 @@ int byte_of(std::uint64_t word, int index) {
     return static_cast<int>((word >> (8 * index)) & 0xFF);
 }
 
+// A stored code is the date's own, as the written form read directly gives it: a code of
+// the system's zone is its local time there.
+int stored_zone_code(int code, const HVDate& date) {
+    return is_real_zone_code(code) ? code : resolve_zone_code(code, date);
+}
+
 }  // namespace
 
 // The form every writer gives a stamp: 21 digits, 27 with microseconds, and no
@@ -528,7 +534,7 @@ HVDate::PlainRead HVDate::set_from_plain_compact(std::string_view text) {
         return PlainRead::Exact;
     }
     set_fields(year, month, day, hour, minute, second, micro, 0);
-    set_zone(zone);
+    m_timeZone = stored_zone_code(zone, *this);
     return PlainRead::Carried;
 }
 
@@ -546,10 +552,14 @@ void HVDate::set_from_compact(std::string_view digits, const std::string& expres
         int year = take_field(digits, at, 5);
         int zone = take_field(digits, at, 6);
         set_fields(year, month, day, hour, minute, second, micro, 0);
-        set_zone(zone);
+        m_timeZone = stored_zone_code(zone, *this);
     } else {
-        set_from_unix_seconds(leading_number(digits.data(), digits.data() + digits.size()), HVZoneDefault);
-        set_zone(set_zone_dst(m_timeZone, system_dst_at(to_unix_seconds())));
+        // A count of seconds from older files: the default zone with the system's daylight
+        // time of the instant, also for a fixed default.
+        set_from_unix_seconds(leading_number(digits.data(), digits.data() + digits.size()), 0);
+        const int zone = settle_zone_code(HVZoneDefault, HVZoneDefault);
+        m_timeZone = stored_zone_code(
+            is_real_zone_code(zone) ? set_zone_dst(zone, system_dst_at(to_unix_seconds())) : HVZoneSystemLocal, *this);
     }
 }
 

@@ -149,7 +149,7 @@ HVDate HVDateDetails::system_local_date() const {
     if (!system_instant_of_labelled_wall(wall_seconds(), zone_code_has_dst(m_timeZone), &instant))
         return HVDate::from_fields(m_year, m_month, m_dayMonth, m_hour, m_minute, m_second, m_micro, m_timeZone);
     HVDate date;
-    date.set_from_unix_seconds(instant, m_timeZone);
+    date.set_from_unix_seconds(instant, HVZoneSystemLocal);
     date.set_micro(m_micro);
     return date;
 }

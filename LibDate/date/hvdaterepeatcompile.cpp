@@ -578,7 +578,7 @@ HVDate HVDateRepeat::seconds_walk_point(const HVDate& from) const {
     const HVDuration since = from.duration_since(m_begin);
     const long long micro = (since.days() * 86400LL + since.seconds()) * 1000000LL + since.micro();
     HVDate point = m_begin + HVDuration::from_seconds(floor_div(micro - 1, step * 1000000LL) * step);
-    point.set_zone(from.zone());
+    point.set_zone(from.zone_is_system_local() ? HVZoneSystemLocal : from.zone());
     return point;
 }
 

@@ -319,14 +319,13 @@ int HVLocale::local_zone() const { return m_localTimeZone; }
 HVIdString HVLocale::zone_choices() {
     HVIdString choices;
     choices.add(HVId(HVZoneSystemLocal), zone_code_name(HVZoneSystemLocal, HVZoneKeep));
-    HVDate now = HVDate::now();
     for (int offset = 43200; offset >= -43200; offset -= 1800) {
         for (bool dst : {false, true}) {
             int code = make_zone_code(offset, dst, false);
             // Twelve hours with DST is beyond the real codes, which would mean the default zone.
             if (!is_real_zone_code(code)) continue;
-            now.set_zone(code);
-            choices.add(HVId(code), now.format("%Z"));
+            // Named by the code itself: a date given it may carry the same offset under another.
+            choices.add(HVId(code), zone_code_name(code, HVZoneKeep));
         }
     }
     return choices;

@@ -56,9 +56,14 @@ int settle_zone_code(int code, int ownCode) {
     return usable_default_zone();
 }
 
+// The date's own code is kept as it is: one of the system's zone there is its local time.
+// Any other real code is a fixed offset, which the system's clock must not claim.
 int resolve_zone_code(int code, const HVDate& date) {
     const int settled = settle_zone_code(code, date.zone());
-    return is_real_zone_code(settled) ? settled : system_local_code_at(date.to_unix_seconds());
+    const long long instant = date.to_unix_seconds();
+    if (!is_real_zone_code(settled)) return system_local_code_at(instant);
+    if (code == HVZoneKeep && settled == date.zone()) return settled;
+    return fixed_code_at(settled, instant);
 }
 
 int zone_offset_seconds(int code, bool withDst) {

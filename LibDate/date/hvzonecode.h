@@ -22,7 +22,9 @@ bool has_system_standard_offset(int code);
 // The zone a code stands for, given the zone a date already has (ownCode): a real code, or
 // HVZoneSystemLocal when it stands for the system's local time, whose DST depends on the instant.
 int settle_zone_code(int code, int ownCode);
-// The real code of a zone code for a date; system local time by the system's DST at the date's instant.
+// The real code of a zone code for a date; system local time by the system's DST at the date's
+// instant. A real code (also the default zone's) is its own offset (fixed_code_at); kept, the
+// date's own code stays as it is.
 int resolve_zone_code(int code, const HVDate& date);
 // Code / 2 (truncated), plus 3600 when withDst and the code is odd.
 int zone_offset_seconds(int code, bool withDst);

@@ -2,12 +2,15 @@
 // own conversion (localtime_r): daylight time below the standard offset, a half-hour
 // shift, standard offsets that changed in the past, and changes at midnight. Each suite
 // runs as its own CTest entry with TZ set (see zonetestsupport.h).
+#include "LibCore/textstr/hvid.h"
+#include "LibCore/textstr/hvidstring.h"
 #include "LibDate/calendar/hvcalendarquery.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvdateexp.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvfixedclock.h"
+#include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvzonecode.h"
 #include "LibDate/tests/zonetestsupport.h"
 #include "tests/support/pythonreadertestsupport.h"
@@ -16,6 +19,7 @@
 #include <ctime>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Named, as the suites of one executable are built as one unit.
@@ -197,11 +201,11 @@ void expect_as_the_system_shows(long long first, long long last) {
     }
 }
 
-// "YYYY-MM-DD HH:MM" as Unix seconds when the text is UTC.
+// "YYYY-MM-DD HH:MM", or with ":SS", as Unix seconds when the text is UTC.
 long long utc_of_text(const char* text) {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-    EXPECT_EQ(std::sscanf(text, "%d-%d-%d %d:%d", &year, &month, &day, &hour, &minute), 5) << text;
-    return utc_seconds(year, month, day, hour, minute);
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    EXPECT_GE(std::sscanf(text, "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second), 5) << text;
+    return utc_seconds(year, month, day, hour, minute, second);
 }
 
 // "YYYY-MM-DD HH:MM" read as the system's local time.
@@ -490,4 +494,122 @@ TEST(ZoneCasablanca, AFixedCodeIsItsOwnOffsetInRamadanToo) {
                          {0, 2023, 3, 14, 20, 1, 15, "2023-04-15 20:01:15"},
                          {0, 2023, 6, 14, 20, 1, 15, "2023-07-15 20:01:15"},
                          {7200, 2023, 6, 14, 20, 1, 15, "2023-07-15 19:01:15"}});
+}
+
+namespace tzdatazone {
+
+// A date of the system's zone given a fixed code, and the time it then shows.
+struct GivenCodeCase {
+    const char* utc;
+    int code;
+    const char* shown;
+};
+
+// What Python shows of each instant: in the zone by zoneinfo, and at the code's own offset.
+std::vector<std::string> python_showings(const char* zone, std::initializer_list<GivenCodeCase> cases) {
+    const std::string python = hvtest::python_with("zoneinfo");
+    if (python.empty()) return {};
+    std::vector<std::string> arguments{zone};
+    for (const GivenCodeCase& c : cases) {
+        arguments.push_back(std::to_string(utc_of_text(c.utc)));
+        arguments.push_back(std::to_string(zone_offset_seconds(c.code, true)));
+    }
+    const hvtest::ReaderRun read = hvtest::run_python(
+        python,
+        "import sys, datetime, zoneinfo\n"
+        "zone = zoneinfo.ZoneInfo(sys.argv[1])\n"
+        "pairs = sys.argv[2:]\n"
+        "for t, offset in zip(pairs[0::2], pairs[1::2]):\n"
+        "    fixed = datetime.timezone(datetime.timedelta(seconds=int(offset)))\n"
+        "    for at in (zone, fixed):\n"
+        "        print(datetime.datetime.fromtimestamp(int(t), at).strftime('%Y-%m-%d %H:%M:%S'))\n",
+        arguments, std::string());
+    EXPECT_TRUE(read.ok) << read.err;
+    std::vector<std::string> lines;
+    for (size_t at = 0, end = 0; (end = read.out.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(read.out.substr(at, end - at));
+    return lines;
+}
+
+// However a date of the system's zone is given a fixed code, it then shows that code's
+// own offset, also where the system's clock has the code's standard offset and daylight
+// flag but shows another offset; and it is read back so from the stored text.
+void expect_given_codes(const char* zone, std::initializer_list<GivenCodeCase> cases) {
+    const std::vector<std::string> python = python_showings(zone, cases);
+    size_t line = 0;
+    for (const GivenCodeCase& c : cases) {
+        const long long at = utc_of_text(c.utc);
+        const HVDate local = local_date_at(at);
+        if (line + 1 < python.size()) {
+            EXPECT_EQ(local.format("%Y-%m-%d %H:%M:%S"), python[line]) << c.utc;
+            EXPECT_EQ(c.shown, python[line + 1]) << c.utc << " in " << c.code;
+        }
+        line += 2;
+        HVDate given = local;
+        given.set_zone(c.code);
+        HVDate fromSeconds;
+        fromSeconds.set_from_unix_seconds(at, c.code);
+        char written[HVDate::kCompactRoom];
+        const size_t length = static_cast<size_t>(HVDate::put_compact(written, given) - written);
+        HVDate stored;
+        HVDate::read_compact(std::string_view(written, length), stored);
+        for (const HVDate& date : {given, fromSeconds, stored}) {
+            EXPECT_EQ(date.to_unix_seconds(), at) << c.utc << " in " << c.code;
+            EXPECT_EQ(date.format("%Y-%m-%d %H:%M:%S"), c.shown) << c.utc << " in " << c.code;
+        }
+        const HVDateDetails fields = HVDateDetails::from_date(local, c.code);
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", fields.m_year, fields.m_month + 1,
+                      fields.m_dayMonth + 1, fields.m_hour, fields.m_minute, fields.m_second);
+        EXPECT_EQ(std::string(text), c.shown) << c.utc << " broken down in " << c.code;
+    }
+}
+
+}  // namespace tzdatazone
+
+// Dublin's standard code is 7200 (GMT+01): in winter its clock shows GMT with the daylight
+// flag, so the system's clock has 7201 then while GMT+01 DST is two hours east.
+TEST(ZoneDublin, AnExistingDateGivenAFixedCodeShowsItsOffset) {
+    HV_REQUIRE_ZONE(zonetest::kDublin);
+    tzdatazone::expect_given_codes(zonetest::kDublin, {{"2023-01-15 12:23:20", 7201, "2023-01-15 14:23:20"},
+                                                       {"2023-01-15 12:23:20", 7200, "2023-01-15 13:23:20"},
+                                                       {"2023-07-15 12:23:20", 7200, "2023-07-15 13:23:20"},
+                                                       {"2023-07-15 12:23:20", 7201, "2023-07-15 14:23:20"},
+                                                       {"2023-01-15 12:23:20", 0, "2023-01-15 12:23:20"},
+                                                       {"2023-01-15 12:23:20", 1, "2023-01-15 13:23:20"},
+                                                       {"2023-01-15 12:23:20", -36000, "2023-01-15 07:23:20"}});
+}
+
+// Casablanca's standard code is 7200 too: in Ramadan its clock shows GMT with the daylight flag.
+TEST(ZoneCasablanca, AnExistingDateGivenAFixedCodeShowsItsOffset) {
+    HV_REQUIRE_ZONE(zonetest::kCasablanca);
+    tzdatazone::expect_given_codes(zonetest::kCasablanca, {{"2023-04-15 20:01:15", 7201, "2023-04-15 22:01:15"},
+                                                           {"2023-04-15 20:01:15", 7200, "2023-04-15 21:01:15"},
+                                                           {"2023-04-15 20:01:15", 0, "2023-04-15 20:01:15"},
+                                                           {"2023-07-15 20:01:15", 0, "2023-07-15 20:01:15"},
+                                                           {"2023-07-15 20:01:15", 7200, "2023-07-15 21:01:15"},
+                                                           {"2023-07-15 20:01:15", 7201, "2023-07-15 22:01:15"}});
+}
+
+// Where daylight time is an hour above the standard offset the system's clock and the
+// codes of its offset agree.
+TEST(ZoneBerlin, AnExistingDateGivenAFixedCodeShowsItsOffset) {
+    HV_REQUIRE_ZONE(zonetest::kBerlin);
+    tzdatazone::expect_given_codes(zonetest::kBerlin, {{"2023-01-15 12:00:00", 7200, "2023-01-15 13:00:00"},
+                                                       {"2023-01-15 12:00:00", 7201, "2023-01-15 14:00:00"},
+                                                       {"2023-01-15 12:00:00", 0, "2023-01-15 12:00:00"},
+                                                       {"2023-07-15 12:00:00", 7200, "2023-07-15 13:00:00"},
+                                                       {"2023-07-15 12:00:00", 7201, "2023-07-15 14:00:00"},
+                                                       {"2023-07-15 12:00:00", 72000, "2023-07-15 22:00:00"}});
+}
+
+// The pickers name each code by itself, also where a date given the code now carries
+// the same offset under another.
+TEST(ZoneDublin, ZoneChoicesInWinterAreNamedByTheirCodes) {
+    HV_REQUIRE_ZONE(zonetest::kDublin);
+    HVFixedClock clock(tzdatazone::utc_seconds(2023, 1, 15, 12));
+    const HVIdString choices = HVLocale::zone_choices();
+    for (int code : {7201, 7200, 14400, 1, 0})
+        EXPECT_EQ(choices.name_of(HVId(code)), zone_code_name(code, HVZoneKeep)) << code;
+    EXPECT_EQ(choices.name_of(HVId(7201)), "GMT+01 DST");
 }

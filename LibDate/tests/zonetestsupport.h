@@ -26,6 +26,8 @@ const char* const kLordHowe = "Australia/Lord_Howe";
 const char* const kMoscow = "Europe/Moscow";
 const char* const kKathmandu = "Asia/Kathmandu";
 const char* const kHavana = "America/Havana";
+// A zone whose daylight time lies above its standard offset, as most do.
+const char* const kBerlin = "Europe/Berlin";
 // Standard offsets that changed by a day (the Pacific zones across the date line) or
 // for a while (Anadyr, Kamchatka), and Apia's daylight time east of the date line.
 const char* const kApia = "Pacific/Apia";

@@ -6,6 +6,7 @@
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -210,7 +211,7 @@ TEST_F(FileTest, TheCloseWizardsTargetClosesTheWindowOnceSaved) {
     const int count = window->db()->object_slot_count();
     window->show();
     ModalAnswerer().then(press(1)).run([&] { window->close(); });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, hvtest::kEventWaitMs));
     EXPECT_FALSE(window->db()->is_loaded());
     EXPECT_EQ(records_on_disk(path), count);
 }
@@ -237,7 +238,7 @@ TEST_F(FileTest, ExportAsksForTheFileAndWritesIt) {
     EXPECT_EQ(title.toStdString(), "Export As");
     EXPECT_TRUE(dialogs.shown().empty()) << (dialogs.shown().empty() ? "" : dialogs.shown()[0].message(0));
     // The platform dialog may hand its answer over from the event loop.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return file_exists(target); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return file_exists(target); }, hvtest::kEventWaitMs));
     EXPECT_NE(hvtest::read_file(target).find("HarvoltTest"), std::string::npos);
 }
 

@@ -2,6 +2,7 @@
 // opens the file the first-run wizard installed, not its default name.
 #include "LibDatabase/qt/tests/wizardtestsupport.h"
 #include "LibGui/qt/tests/tavrentestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QTest>
 
@@ -49,7 +50,7 @@ TEST_F(FirstRunLoad, OpensTheInstalledSharedFile) {
         for (const char* button : {"initCloudButton", "cloudNextButton1", "googleButton"})
             modal->findChild<QPushButton*>(button)->click();
         // The wizard polls for the list and the file, then closes itself.
-        EXPECT_TRUE(QTest::qWaitFor([modal] { return !modal->isVisible(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([modal] { return !modal->isVisible(); }, hvtest::kEventWaitMs));
     });
     load(m_window->default_file(), answers);
     const std::string installed = HVApplication::app_data_dir() + "/Shared.hvprayer";

@@ -10,6 +10,7 @@
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibDatabase/tests/cloudplacetestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 #include "tests/support/iosseamtestsupport.h"
 
 #include <cerrno>
@@ -99,7 +100,7 @@ TEST_F(PassTest, TheQuietTimerEndingAllowsTheNextFullUpdate) {
     EXPECT_EQ(pass(), 2);
     EXPECT_EQ(pass(), 0);
     QSignalSpy ended(&window->quiet_timer(), &QTimer::timeout);
-    ASSERT_TRUE(ended.wait(5000));
+    ASSERT_TRUE(ended.wait(hvtest::kEventWaitMs));
     EXPECT_EQ(pass(), 2);
 }
 
@@ -163,7 +164,7 @@ TEST_F(PassTest, AfterAMergeThePassIsOfKindNothingAndAnotherFollows) {
     EXPECT_EQ(db->object_slot_count(), records + 1);
     EXPECT_TRUE(window->m_fullUpdatePending);
     EXPECT_FALSE(window->m_updateDue);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->m_updateDue; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->m_updateDue; }, hvtest::kEventWaitMs));
     // The full update it held back comes with the next pass.
     EXPECT_EQ(pass(), 2);
 }

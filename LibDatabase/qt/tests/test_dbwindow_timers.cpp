@@ -7,6 +7,7 @@
 #include "LibGui/qt/hvnotifybarqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -67,7 +68,7 @@ TEST_F(TimerTest, TheTimersAreQueuedAndOfTheirKinds) {
     window->m_interactMs = 1;
     window->note_interaction();
     QSignalSpy ended(&window->interact_timer(), &QTimer::timeout);
-    ASSERT_TRUE(ended.wait(5000));
+    ASSERT_TRUE(ended.wait(hvtest::kEventWaitMs));
     // The slot runs from the event loop, after the timer's own signal.
     EXPECT_FALSE(window->m_updateDue);
     QCoreApplication::processEvents();
@@ -189,7 +190,7 @@ TEST_F(TimerTest, ALoadSetsAutoSaveOnAndStartsTheTimers) {
     EXPECT_EQ(window->frequent_timer().interval(), 1000);
     EXPECT_TRUE(window->m_started);
     EXPECT_FALSE(window->db()->kinds.empty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->log.refreshLayouts == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->log.refreshLayouts == 1; }, hvtest::kEventWaitMs));
 }
 
 // The window settles as soon as the event loop reaches it after the load has

@@ -12,6 +12,7 @@
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/datepicktestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -157,7 +158,7 @@ public:
     // A key as the user presses it; a button's shortcut clicks it a moment later.
     bool key_to_page(QWidget* target, Qt::Key key, const std::string& page) const {
         QTest::keyClick(target, key);
-        return QTest::qWaitFor([&] { return page_name() == page; }, 3000);
+        return QTest::qWaitFor([&] { return page_name() == page; }, hvtest::kEventWaitMs);
     }
     // Clicks the tick column of a row.
     static void tick(HVTreeWidgetQt* list, int row) {

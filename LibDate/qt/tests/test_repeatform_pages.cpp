@@ -6,6 +6,7 @@
 #include "LibGui/qt/hvselectlistqt.h"
 #include "LibGui/qt/hvtextbrowserqt.h"
 #include "LibGui/qt/hvtimeselectqt.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -236,7 +237,7 @@ TEST_F(RepeatPages, TimesAreAddedWithReturnAndRemovedAtOnceByUnticking) {
     auto* field = child<HVTimeSelectQt>("atTimeField");
     field->set_time(today_at(17, 30));
     QTest::keyClick(field->hours_field(), Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->repeat().times().size() == 2; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->repeat().times().size() == 2; }, hvtest::kEventWaitMs));
     EXPECT_EQ(form->repeat().times(),
               (std::vector<HVDuration>{HVDuration::from_seconds(9 * 3600), HVDuration::from_seconds(17 * 3600 + 1800)}));
     EXPECT_FALSE(field->get_time().is_valid()) << "blanked after adding";
@@ -323,7 +324,7 @@ TEST_F(RepeatPages, ExclusionsListAsDaysAndRangesAndGoOnlyByDone) {
     range.run([&] {
         click("excludeRangeButton");
         // The second picker opens from the range timer.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form->repeat().exclusions().size() == 2; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->repeat().exclusions().size() == 2; }, hvtest::kEventWaitMs));
     });
     EXPECT_EQ(HVDateRepeatFormQt::s_rangeStart, HVDate::parse_expression(from.format("%D")));
     ASSERT_EQ(exclusions->topLevelItemCount(), 2);

@@ -9,6 +9,7 @@
 #include "LibGui/qt/hvwidgetqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -99,7 +100,7 @@ inline bool settle(HVWidgetMgrQt* mgr) {
                 if (mgr->entry(i)->is_moving()) return false;
             return true;
         },
-        5000);
+        hvtest::kEventWaitMs);
     QCoreApplication::processEvents();
     return ended;
 }

@@ -21,6 +21,7 @@
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 #include "tests/support/hometestsupport.h"
 
 #include <QApplication>
@@ -174,7 +175,7 @@ protected:
                          [this](int result) { results.push_back(result); });
         QSignalSpy started(m_wizard.get(), &HVDialogQt::finish_opening100);
         EXPECT_EQ(m_wizard->show_dialog(), HVErrC_ok);
-        EXPECT_TRUE(started.wait(5000));
+        EXPECT_TRUE(started.wait(hvtest::kEventWaitMs));
         return m_wizard.get();
     }
     HVTavrenLoadQt* wizard() const { return m_wizard.get(); }
@@ -188,10 +189,10 @@ protected:
     }
     QString page() const { return m_wizard->stacked_widget()->currentWidget()->objectName(); }
     void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
-    bool wait_for_page(const char* name, int ms = 5000) {
+    bool wait_for_page(const char* name, int ms = hvtest::kEventWaitMs) {
         return QTest::qWaitFor([&] { return page() == name; }, ms);
     }
-    bool wait_for_result(int ms = 5000) {
+    bool wait_for_result(int ms = hvtest::kEventWaitMs) {
         return QTest::qWaitFor([&] { return !results.empty(); }, ms);
     }
     // Selecting a row as a user does.

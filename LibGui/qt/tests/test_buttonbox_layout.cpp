@@ -1,6 +1,7 @@
 // Where the bar puts its buttons, their names and their stretches.
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/tests/buttonboxtestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -135,7 +136,7 @@ TEST_F(ButtonBoxLayout, ShortcutsPressTheButtons) {
     auto press = [&window](QPushButton* button, Qt::Key key, Qt::KeyboardModifiers modifiers) {
         QSignalSpy clicked(button, &QPushButton::clicked);
         QTest::keyClick(&window, key, modifiers);
-        EXPECT_TRUE(clicked.count() == 1 || clicked.wait()) << button->text().toStdString();
+        EXPECT_TRUE(clicked.count() == 1 || clicked.wait(hvtest::kEventWaitMs)) << button->text().toStdString();
     };
     press(buttons.first, Qt::Key_Return, Qt::ControlModifier);
     press(add, Qt::Key_I, Qt::ControlModifier);

@@ -5,6 +5,7 @@
 #include "LibGui/qt/tests/datepicktestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/lineedittestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -186,7 +187,7 @@ TEST_F(DateSelect, APickedDateEmitsChangedOnceAfterTheFieldsShowIt) {
     answerer.run([&] { QTest::mouseClick(m_select->findChild<QPushButton*>("expandButton"), Qt::LeftButton); });
     QSignalSpy changed(m_select.get(), &HVDateSelectQt::changed);
     if (shownAtChange.empty()) {
-        ASSERT_TRUE(changed.wait());
+        ASSERT_TRUE(changed.wait(hvtest::kEventWaitMs));
     }
     EXPECT_EQ(shownAtChange, std::vector<QString>{"02/12/2025"});
     EXPECT_EQ(m_select->get_date().format("%Y-%m-%d"), "2025-12-02");
@@ -212,7 +213,7 @@ TEST_F(DateSelect, TheBlankDateClearsTheFieldsAndCancelLeavesThem) {
         });
         answerer.run([&] { QTest::mouseClick(m_select->findChild<QPushButton*>("expandButton"), Qt::LeftButton); });
         if (c.changes) {
-            ASSERT_TRUE(changed.wait()) << c.button;
+            ASSERT_TRUE(changed.wait(hvtest::kEventWaitMs)) << c.button;
         }
         QCoreApplication::processEvents();
         EXPECT_EQ(changed.count(), c.changes) << c.button;

@@ -5,6 +5,7 @@
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/hvswipegesture.h"
 #include "tests/support/errorcapturetestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -106,12 +107,12 @@ TEST_P(DialogCloseEmbeddedAnimated, TheResultFollowsTheMove) {
     EXPECT_EQ(dialog->close_dialog(42, false), HVErrC_ok);
     EXPECT_EQ(dialog->log, (Log{"start_closing"}));
     EXPECT_EQ(dialog->state(), HVAnimatedQt::StateClosing);
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(finished.wait(hvtest::kEventWaitMs));
     EXPECT_EQ(dialog->log, (Log{"start_closing", "closed_dialog", "finished_closing 42", "done 42", "closed_dialog"}));
     EXPECT_EQ(dialog->geometry(), QRect(398, 0, 300, 400));
     // The next move of the same animation reports no second close.
     dialog->slide_in(QRect(100, 0, 300, 400), HVAnimatedQt::DirectionLeft);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->is_moving(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->is_moving(); }, hvtest::kEventWaitMs));
     EXPECT_EQ(finished.count(), 1);
 }
 

@@ -3,6 +3,7 @@
 #include "LibGui/qt/tests/dialogtestsupport.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QTest>
 #include <QTimer>
@@ -46,12 +47,12 @@ TEST_F(DialogRefresh, RequestsCloserThanTheDelayGiveOneRedrawAfterTheLast) {
         if (++requests == 3) ticker.stop();
     });
     ticker.start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.count("display") > 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.count("display") > 0; }, hvtest::kEventWaitMs));
     // A second dialog asked now redraws one delay later: a repeat of the first
     // dialog's redraw would have come before it.
     RecordingDialog later;
     later.request_update();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return later.count("display") > 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return later.count("display") > 0; }, hvtest::kEventWaitMs));
     EXPECT_EQ(dialog.log, (Log{"request", "request", "request", "display"}));
 }
 
@@ -119,7 +120,7 @@ TEST_F(DialogRefresh, AFailingTimedRedrawIsShown) {
     dialog.displayStatus = report_warning(HVErrC_Assert, HV_LOCATION, "Cannot draw");
     shown.shown().clear();
     dialog.request_update();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.shown().empty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.shown().empty(); }, hvtest::kEventWaitMs));
     ASSERT_EQ(shown.shown().size(), 1u);
     EXPECT_EQ(shown.shown().front().message(0), "Cannot draw");
 }

@@ -7,6 +7,7 @@
 #include "LibGui/qt/tests/dialogtestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -198,7 +199,7 @@ TEST_F(OwnChooser, CancelAndTheWindowFrameCallNothing) {
         // Escape clicks the Cancel button, which shows its press a moment first.
         [](QWidget* modal) {
             QTest::keyClick(modal, Qt::Key_Escape);
-            EXPECT_TRUE(QTest::qWaitFor([modal] { return !modal->isVisible(); }));
+            EXPECT_TRUE(QTest::qWaitFor([modal] { return !modal->isVisible(); }, hvtest::kEventWaitMs));
         },
     };
     for (size_t i = 0; i < answers.size(); ++i) {

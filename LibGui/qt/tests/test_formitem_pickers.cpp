@@ -8,6 +8,7 @@
 #include "LibGui/qt/hvlocationqt.h"
 #include "LibGui/qt/tests/formitemtestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -47,7 +48,7 @@ TEST_F(FormItemTest, TheDatePickerStartsOnTheFieldsDateAndItsTextFillsTheField) 
         picker->ok_pressed();
     });
     // The text comes queued, after the picker's dialog has been handled.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_values->count() > 0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_values->count() > 0; }, hvtest::kEventWaitMs));
     ASSERT_FALSE(picked.empty());
     EXPECT_EQ(item.line_edit()->get_text(), picked);
     EXPECT_EQ(item.value(), picked);

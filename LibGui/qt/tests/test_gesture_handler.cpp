@@ -8,6 +8,7 @@
 #include "LibGui/qt/hvscrollareaqt.h"
 #include "LibGui/qt/hvwidgetqt.h"
 #include "LibGui/qt/tests/gesturetestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -77,12 +78,12 @@ protected:
     }
 };
 
-// Runs the event loop until the condition holds or a generous bound passes.
+// Runs the event loop until the condition holds or the shared bound passes.
 template <class Condition>
 bool wait_for(Condition condition) {
     QElapsedTimer waited;
     waited.start();
-    while (!condition() && waited.elapsed() < 5000) QTest::qWait(5);
+    while (!condition() && waited.elapsed() < hvtest::kEventWaitMs) QTest::qWait(5);
     return condition();
 }
 

@@ -9,6 +9,7 @@
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -183,7 +184,7 @@ TEST_F(NotifyBus, MessageIsOneNotifyCallAndItsDefaultActionOpensTheReminder) {
     // The service's reply to Notify comes before its signals, so our id is known by then.
     m_fake->invoke(41, "other");
     m_fake->invoke(41, "default");
-    ASSERT_TRUE(selected.wait(5000));
+    ASSERT_TRUE(selected.wait(hvtest::kEventWaitMs));
     QCoreApplication::processEvents();
     ASSERT_EQ(1, selected.count());
     EXPECT_EQ(HVId(17, -1, -1), selected.at(0).at(0).value<HVIdList>().first());

@@ -1,6 +1,7 @@
 // The animation mix-in: the rectangles of the moves, which modes jump, the
 // placement states and the pending open modes.
 #include "LibGui/qt/tests/pagetestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QSignalSpy>
 #include <QWidget>
@@ -117,7 +118,7 @@ TEST(Animation, AJumpStillEndsThroughFinished) {
     QSignalSpy finished(zero.moved->animation(), &QAbstractAnimation::finished);
     zero.moved->move_to(QRect(10, 20, 300, 400));
     EXPECT_EQ(zero.moved->child.geometry(), QRect(10, 20, 300, 400));
-    ASSERT_TRUE(finished.wait(2000));
+    ASSERT_TRUE(finished.wait(hvtest::kEventWaitMs));
     EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(zero.moved->state(), HVAnimatedQt::StatePlaced);
 }
@@ -127,7 +128,7 @@ TEST(Animation, AnAnimatedMoveEndsAtItsTarget) {
     QSignalSpy finished(moved.animation(), &QAbstractAnimation::finished);
     moved.move_to(QRect(500, 0, 300, 400));
     EXPECT_TRUE(moved.is_moving());
-    ASSERT_TRUE(finished.wait(3000));
+    ASSERT_TRUE(finished.wait(hvtest::kEventWaitMs));
     EXPECT_EQ(moved.child.geometry(), QRect(500, 0, 300, 400));
     EXPECT_FALSE(moved.is_moving());
 }
@@ -137,7 +138,7 @@ TEST(Animation, AMoveDuringAnotherTakesTheSameAnimationOver) {
     QSignalSpy finished(moved.animation(), &QAbstractAnimation::finished);
     moved.move_to(QRect(500, 0, 300, 400));
     moved.slide_off(3);
-    ASSERT_TRUE(finished.wait(3000));
+    ASSERT_TRUE(finished.wait(hvtest::kEventWaitMs));
     EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(moved.state(), HVAnimatedQt::StateLowered);
 }

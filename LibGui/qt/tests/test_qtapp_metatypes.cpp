@@ -1,6 +1,7 @@
 // The value types that travel through Qt, under the names that coded slot
 // and signal texts use.
 #include "LibGui/qt/tests/guiapptestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QMetaObject>
 #include <QTest>
@@ -35,7 +36,7 @@ TEST(MetaTypes, AQueuedCallNamedWithStringReachesTheSlot) {
                                                   Q_ARG(string, std::string("prayers.hvprayer")));
     EXPECT_TRUE(queued);
     EXPECT_TRUE(window.calls.empty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.calls.empty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.calls.empty(); }, hvtest::kEventWaitMs));
     EXPECT_EQ(window.calls[0].rest, "9");
 }
 

@@ -1,6 +1,7 @@
 // Taking over the database that another computer writes to a real shared
 // folder: the question, the chooser, the file list, the waits and the install.
 #include "LibGui/qt/tests/tavrentestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,7 +84,8 @@ TEST_F(TavrenShare, TheQuestionAndTheChooserLeadToTheWaitForTheList) {
     answerer.then(press_ok(&question)).then(choose_path(copy_of_other("Prayer.hvprayer"), &chooser));
     EXPECT_EQ(answerer.run([&] {
         click("cloudShareButton");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return page() == "fileListPage"; }, 5000)) << "the file list never came";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page() == "fileListPage"; }, hvtest::kEventWaitMs))
+            << "the file list never came";
     }),
               2);
     EXPECT_EQ(answerer.titles(), (std::vector<QString>{"Cloud Share", "Transfer File"}));
@@ -112,7 +114,8 @@ TEST_F(TavrenShare, ModeThreeAsksAtOnce) {
     answerer.then(press_ok(&question)).then(hvguitest::close_it());
     answerer.run([&] {
         open_wizard(3);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answerer.titles().size() == 2; }, 5000)) << "not both questions came";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answerer.titles().size() == 2; }, hvtest::kEventWaitMs))
+            << "not both questions came";
     });
     EXPECT_EQ(answerer.titles(), (std::vector<QString>{"Cloud Share", "Transfer File"}));
     EXPECT_EQ(question, "Please select the file in your cloud share directory that your other device has written.");
@@ -194,7 +197,7 @@ TEST_F(TavrenShare, AFailedWriteShowsTheErrorAndStays) {
     // A folder where the scratch copy would be written.
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(HVApplication::scratch_dir() + "/Prayer.hvprayer")));
     choose_share();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !hvguitest::RecordedDialogs::shown().empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hvguitest::RecordedDialogs::shown().empty(); }, hvtest::kEventWaitMs));
     QTest::qWait(30);
     EXPECT_TRUE(results.empty());
     EXPECT_EQ(page(), "cloudPage3");
@@ -309,7 +312,7 @@ TEST_F(TavrenShare, AnInstallTheWindowRefusesShowsTheErrorAndStays) {
     local.close();
     other_host_writes({"Prayer.hvprayer"}, kSharedText);
     choose_share();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !hvguitest::RecordedDialogs::shown().empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hvguitest::RecordedDialogs::shown().empty(); }, hvtest::kEventWaitMs));
     EXPECT_TRUE(results.empty());
     EXPECT_EQ(page(), "cloudPage3");
     EXPECT_EQ(hvtest::read_file(installed_file("Prayer.hvprayer")), "mine");
@@ -326,7 +329,8 @@ TEST_F(TavrenShare, BackInModeThreeCancels) {
     answerer.then(press_ok(&question)).then(choose_path(copy_of_other("Prayer.hvprayer"), &chooser));
     answerer.run([&] {
         open_wizard(3);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return page() == "fileListPage"; }, 5000)) << "the file list never came";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page() == "fileListPage"; }, hvtest::kEventWaitMs))
+            << "the file list never came";
     });
     ASSERT_EQ(page(), "fileListPage");
     click("fileListBack");

@@ -4,6 +4,7 @@
 #include "LibGui/qt/tests/pagetestsupport.h"
 
 #include "tests/support/errorcapturetestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -49,7 +50,7 @@ TEST(WidgetMgrClose, ADialogOfModeZeroOpensAndClosesWithoutAnimation) {
     // At its place at once; the move still ends, after 1 ms.
     EXPECT_EQ(d1->geometry().left(), w.mgr->width() / 2);
     EXPECT_EQ(d1->animation()->duration(), 1);
-    ASSERT_TRUE(moved.wait(2000));
+    ASSERT_TRUE(moved.wait(hvtest::kEventWaitMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(d1->state(), HVAnimatedQt::StateOpen);
     QSignalSpy closed(d1, &HVDialogQt::closed_dialog);
@@ -107,7 +108,7 @@ TEST(WidgetMgrClose, ClosingTheTopSlidesItOutAndTheOthersBack) {
     EXPECT_EQ(d1->state(), HVAnimatedQt::StateClosing);
     EXPECT_EQ(d1->animation()->endValue().toRect().left(), w.mgr->width() / 2 + w.mgr->width() / 2 - 2);
     EXPECT_EQ(finished.count(), 0);
-    ASSERT_TRUE(finished.wait(3000));
+    ASSERT_TRUE(finished.wait(hvtest::kEventWaitMs));
     EXPECT_EQ(finished.at(0).at(0).toInt(), HVErrC_okCancel);
     EXPECT_TRUE(hvguitest::settle(w.mgr));
     EXPECT_EQ(w.stack(), std::vector<QWidget*>({w.base}));
@@ -215,7 +216,7 @@ TEST(WidgetMgrRefresh, AScreenChangeRefreshesTheOpenWidgetsLater) {
     w.events.clear();
     w.mgr->delayed_update();
     EXPECT_TRUE(w.events.empty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.events.empty(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.events.empty(); }, hvtest::kEventWaitMs));
     EXPECT_EQ(w.events, Events({"base display"}));
 }
 

@@ -5,6 +5,7 @@
 
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -39,12 +40,12 @@ TEST(Refresh, TenRequestsFiftyMillisecondsApartGiveOneRefreshAfterTheLast) {
         if (++requests == 10) ticker.stop();
     });
     ticker.start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.display > 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.display > 0; }, hvtest::kEventWaitMs));
     // A second window asked now refreshes one delay later: a repeat of the
     // first window's refresh would have come before it.
     OrderedWindow later;
     later.request_update();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return later.display > 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return later.display > 0; }, hvtest::kEventWaitMs));
     std::vector<std::string> expected(10, "request");
     expected.push_back("display");
     EXPECT_EQ(window.events, expected);
@@ -88,7 +89,7 @@ TEST(Refresh, AFailingLevelIsReturnedTracedAndATimedOneShown) {
     HVError::instance()->clear_details();
     report_warning(HVErrC_Assert, HV_LOCATION, "Cannot draw");
     window.request_update();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.shown().empty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.shown().empty(); }, hvtest::kEventWaitMs));
     EXPECT_EQ(dialogs.shown()[0].message(0), "Cannot draw");
 }
 

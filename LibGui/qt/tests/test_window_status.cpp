@@ -4,6 +4,7 @@
 
 #include "LibGui/qt/hvappstatusqt.h"
 #include "LibGui/qt/hvqtconvert.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QColor>
 #include <QLineEdit>
@@ -31,7 +32,8 @@ TEST(StatusStrip, EveryRegisteredWindowShowsTheMessageUntilItIsCleared) {
     app.set_status("Saving prayers", 80, true, 0);
     EXPECT_EQ(status_pages(first), 1);
     app.clear_status("Saving prayers", true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return status_pages(first) == 0 && status_pages(second) == 0; }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return status_pages(first) == 0 && status_pages(second) == 0; }, hvtest::kEventWaitMs));
 }
 
 TEST(StatusStrip, ABackgroundMessageShowsNoStrip) {

@@ -10,6 +10,7 @@
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ protected:
     HVDGroupViewQt* view(HVDGroup* group) {
         EXPECT_EQ(HVDEntryViewDlgQt::view_entry(data.db(), HVId(group->id(), -1, -1), true, HVSlotQt(), &window),
                   HVErrC_ok);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return settled(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return settled(); }, hvtest::kEventWaitMs));
         return shown_page();
     }
     HVDEntryViewDlgQt* view_dialog() const { return qobject_cast<HVDEntryViewDlgQt*>(manager->stack_top_dialog()); }
@@ -77,7 +78,7 @@ protected:
     // Closing dialogs slide out before they leave the stack, and opening ones
     // take input once they have slid in.
     bool wait_for_dialogs(int count) {
-        return QTest::qWaitFor([&] { return manager->widget_count() == count && settled(); }, 5000);
+        return QTest::qWaitFor([&] { return manager->widget_count() == count && settled(); }, hvtest::kEventWaitMs);
     }
     bool settled() const {
         for (int i = 0; i < manager->widget_count(); ++i)

@@ -9,6 +9,7 @@
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/qt/tests/entryviewtestsupport.h"
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -71,7 +72,7 @@ protected:
                     if (manager->entry(i)->is_moving()) return false;
                 return true;
             },
-            5000);
+            hvtest::kEventWaitMs);
     }
     // The dialog on top once it has arrived in its place.
     template <class Dialog>
@@ -81,7 +82,7 @@ protected:
     }
     template <class Dialog>
     bool wait_gone() const {
-        return QTest::qWaitFor([this] { return top_of<Dialog>() == nullptr; }, 5000);
+        return QTest::qWaitFor([this] { return top_of<Dialog>() == nullptr; }, hvtest::kEventWaitMs);
     }
     std::string last_label() const { return data.db()->undo_label(); }
 

@@ -7,6 +7,7 @@
 #include "LibObject/object/hvidlist.h"
 #include "LibVezaz/qt/prayer/hvdprayerprayqt.h"
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QBoxLayout>
 #include <QPointer>
@@ -64,7 +65,7 @@ protected:
         return count;
     }
     bool wait_for_screens(int count) {
-        return QTest::qWaitFor([&] { return open_screens() == count; }, 5000);
+        return QTest::qWaitFor([&] { return open_screens() == count; }, hvtest::kEventWaitMs);
     }
 
     void set_now(const HVDate& now) {

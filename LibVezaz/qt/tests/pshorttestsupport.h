@@ -11,6 +11,7 @@
 #include "LibVezaz/vezaz/prayer/hvdprayershortcut.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QCheckBox>
 #include <QPointer>
@@ -49,7 +50,8 @@ protected:
     template <class Dialog>
     Dialog* wait_for_top() const {
         const bool shown = QTest::qWaitFor(
-            [this] { return top_as<Dialog>() != nullptr && !top()->is_closing() && !top()->is_moving(); }, 3000);
+            [this] { return top_as<Dialog>() != nullptr && !top()->is_closing() && !top()->is_moving(); },
+            hvtest::kEventWaitMs);
         return shown ? top_as<Dialog>() : nullptr;
     }
     // No click lands while the top widget moves: waits for it to rest, then clicks.
@@ -58,13 +60,13 @@ protected:
     void tick(QCheckBox* check) const { tap_at(check, QPoint(6, check->height() / 2)); }
     void tap_at(QAbstractButton* button, QPoint place) const {
         ASSERT_NE(button, nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return top() == nullptr || !top()->is_moving(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return top() == nullptr || !top()->is_moving(); }, hvtest::kEventWaitMs));
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, place);
     }
     // Waits until no dialog of that class is left open.
     template <class Dialog>
     bool wait_gone() const {
-        return QTest::qWaitFor([this] { return open_count<Dialog>() == 0; }, 3000);
+        return QTest::qWaitFor([this] { return open_count<Dialog>() == 0; }, hvtest::kEventWaitMs);
     }
     template <class Dialog>
     int open_count() const {
@@ -103,7 +105,7 @@ inline QStringList row_texts(QTreeWidget* list) {
 // list's dialog rests).
 inline void click_row(QTreeWidget* list, const QString& text) {
     auto* dialog = HVDialogQt::find_dialog(list);
-    EXPECT_TRUE(QTest::qWaitFor([dialog] { return dialog == nullptr || !dialog->is_moving(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([dialog] { return dialog == nullptr || !dialog->is_moving(); }, hvtest::kEventWaitMs));
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = list->topLevelItem(i);
         if (row->text(0) != text) continue;

@@ -11,6 +11,7 @@
 #include "LibVezaz/qt/tests/entryviewtestsupport.h"
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
 #include "LibVezaz/vezaz/prayer/hvdprayershortcut.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -80,7 +81,7 @@ protected:
                 const QRect area(shown->mapTo(&window, QPoint(0, 0)), shown->size());
                 return window.rect().contains(area);
             },
-            5000);
+            hvtest::kEventWaitMs);
     }
     HVDEntryViewDlgQt* view_dialog() const {
         for (int i = 0; i < manager->widget_count(); ++i)

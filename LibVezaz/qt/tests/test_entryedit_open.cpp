@@ -11,6 +11,7 @@
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
 #include "LibVezaz/tests/entrytestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -63,7 +64,7 @@ ModalAnswerer::Answer escape() {
         QApplication::setActiveWindow(modal);
         QTest::keyClick(modal, Qt::Key_Escape);
         QPointer<QWidget> shown(modal);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull() || !shown->isVisible(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull() || !shown->isVisible(); }, hvtest::kEventWaitMs));
     };
 }
 
@@ -489,7 +490,7 @@ TEST_F(EntryEditKindPages, APagesCloseRequestEndsTheDialogWithItsResult) {
     QSignalSpy closed(dialog.data(), &HVDialogQt::finished_closing);
     dialog->show();
     emit KindPages::second()->close_dialog(HVErrC_okFinished);
-    if (closed.isEmpty()) closed.wait();
+    if (closed.isEmpty()) closed.wait(hvtest::kEventWaitMs);
     ASSERT_EQ(closed.count(), 1);
     EXPECT_EQ(closed.at(0).at(0).toInt(), HVErrC_okFinished);
 }

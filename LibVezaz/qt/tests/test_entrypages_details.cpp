@@ -17,6 +17,7 @@
 #include "LibVezaz/qt/hvdentryeditrepeatqt.h"
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -395,7 +396,7 @@ TEST_F(EditedEntry, TheSequenceDialogGetsTheCountAndItsCloseEndsTheEditDialog) {
     EXPECT_TRUE(closed.isEmpty());
     ASSERT_EQ(SequenceLog::callback().receiver(), dialog.data());
     QMetaObject::invokeMethod(dialog.data(), "sequence_created");
-    if (closed.isEmpty()) closed.wait();
+    if (closed.isEmpty()) closed.wait(hvtest::kEventWaitMs);
     ASSERT_EQ(closed.count(), 1);
     EXPECT_EQ(closed.at(0).at(0).toInt(), HVErrC_ok);
 }

@@ -12,6 +12,7 @@
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QCheckBox>
 #include <QPointer>
@@ -199,7 +200,7 @@ TEST_F(EntrySequence, TheRepeatPagesRequestOpensItAndItsCloseEndsTheEditDialog) 
     answerer.run([&] { emit dialog->repeat_page()->repeat_form()->create_sequence_sig(3); });
     HVDEntryEditQt::set_sequence_opener(nullptr);
     flush_deletes();
-    EXPECT_TRUE(QTest::qWaitFor([&editResult] { return editResult != -1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&editResult] { return editResult != -1; }, hvtest::kEventWaitMs));
     EXPECT_EQ(shown, 3);
     EXPECT_EQ(editResult, HVErrC_ok);
     EXPECT_FALSE(data().any_locked());

@@ -9,6 +9,7 @@
 #include "LibVezaz/qt/tests/entryviewtestsupport.h"
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -60,7 +61,7 @@ TEST_F(EntryViewDialog, AModalViewReportsItsCloseBeforeItReturns) {
         // dialog still shown for one left open.
         QPointer<QWidget> shown(modal);
         QTest::mouseClick(dialog->entry_view()->current_page()->close_button(), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&shown] { return shown.isNull() || !shown->isVisible(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&shown] { return shown.isNull() || !shown->isVisible(); }, hvtest::kEventWaitMs));
     });
     answerer.run([&] {
         EXPECT_EQ(HVDEntryViewDlgQt::view_entry(data.db(), HVId(a->id(), -1, -1), false, callback(), nullptr),
@@ -137,14 +138,14 @@ TEST_F(EntryViewDialog, EmbeddedALinkOpensASecondDialogOnTopAndClosingItReturns)
     EXPECT_EQ(second->entry_view()->current_page()->entry(), b);
     QTest::mouseClick(second->entry_view()->current_page()->close_button(), Qt::LeftButton);
     // The page's close and the view's reach the dialog through queued calls.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return second.isNull() || second->is_closing(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.isNull() || second->is_closing(); }, hvtest::kEventWaitMs));
     ASSERT_TRUE(hvguitest::settle(managed.mgr));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(second.isNull());
     EXPECT_EQ(HVWidgetMgrQt::top_dialog(managed.base), first);
     EXPECT_TRUE(recorder.results.empty());
     QTest::mouseClick(first->entry_view()->current_page()->close_button(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.results.empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.results.empty(); }, hvtest::kEventWaitMs));
     ASSERT_TRUE(hvguitest::settle(managed.mgr));
     EXPECT_EQ(recorder.results, std::vector<int>{HVErrC_ok});
 }

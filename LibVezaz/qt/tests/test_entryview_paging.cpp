@@ -9,6 +9,7 @@
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
 #include "LibVezaz/tests/entrytestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -179,12 +180,12 @@ TEST_F(EntryViewPaging, ALinkToTheShownEntryAddsItOnceAndSlides) {
     EXPECT_TRUE(page->is_moving());
     // The slide ends in view_opened once and the page that left is disabled.
     QSignalSpy finished(page->animation(), &QAbstractAnimation::finished);
-    ASSERT_TRUE(finished.wait(2000));
+    ASSERT_TRUE(finished.wait(hvtest::kEventWaitMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(dynamic_cast<EventTestView*>(page)->opened, 1);
     if (view.previous_page()->is_moving()) {
         QSignalSpy left(view.previous_page()->animation(), &QAbstractAnimation::finished);
-        ASSERT_TRUE(left.wait(2000));
+        ASSERT_TRUE(left.wait(hvtest::kEventWaitMs));
     }
     EXPECT_FALSE(view.previous_page()->isEnabled());
     EXPECT_TRUE(page->isEnabled());

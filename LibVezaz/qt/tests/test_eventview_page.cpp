@@ -10,6 +10,7 @@
 #include "LibVezaz/qt/tests/evviewtestsupport.h"
 #include "LibVezaz/vezaz/hvdjournal.h"
 #include "tests/support/errorcapturetestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -298,7 +299,7 @@ TEST_F(EventView, AcknowledgeAndCompleteAreWrittenAndCloseTheView) {
         QPushButton* button = bar_button(page, c.button);
         ASSERT_NE(button, nullptr) << c.name;
         QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_TRUE(closed.wait(2000)) << c.name;
+        ASSERT_TRUE(closed.wait(hvtest::kEventWaitMs)) << c.name;
         EXPECT_EQ(closed[0][0].toInt(), HVErrC_ok) << c.name;
         EXPECT_EQ(data.db()->undo_label(), "Edit Event") << c.name;
         EXPECT_FALSE(event->is_locked()) << c.name;

@@ -4,6 +4,7 @@
 #include "LibVezaz/qt/prayer/hvdgroupprayerqt.h"
 #include "LibVezaz/qt/prayer/hvdprayerprayqt.h"
 #include "LibVezaz/qt/tests/plisttestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -59,7 +60,7 @@ protected:
         EXPECT_NE(button, nullptr);
         if (button == nullptr) return -1;
         QTest::mouseClick(button, Qt::LeftButton);
-        if (closed.count() == 0 && !closed.wait(5000)) return -1;
+        if (closed.count() == 0 && !closed.wait(hvtest::kEventWaitMs)) return -1;
         return closed.first().first().toInt();
     }
 

@@ -18,6 +18,7 @@
 #include "LibVezaz/vezaz/hvdgroup.h"
 #include "LibVezaz/vezaz/hvdperson.h"
 #include "LibVezaz/vezaz/hvpersonmgr.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -304,7 +305,7 @@ TEST_F(GroupView, PrayOpensTheGroupPrayerAndItsFinishClosesTheViewDialog) {
     auto* prayer = qobject_cast<HVDGroupPrayerQt*>(manager->stack_top_dialog());
     ASSERT_NE(prayer, nullptr);
     ASSERT_EQ(prayer->close_dialog(HVErrC_okFinished, true), HVErrC_ok);
-    ASSERT_TRUE(hostClosed.count() > 0 || hostClosed.wait(3000));
+    ASSERT_TRUE(hostClosed.count() > 0 || hostClosed.wait(hvtest::kEventWaitMs));
     EXPECT_EQ(hostClosed.at(0).at(0).toInt(), HVErrC_okFinished);
 }
 

@@ -8,6 +8,7 @@
 #include "LibVezaz/qt/hvdpersoneditqt.h"
 #include "LibVezaz/qt/tests/entryviewtestsupport.h"
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -105,7 +106,7 @@ protected:
         auto* dialog = m_window.findChild<HVDEntryEditQt*>();
         if (dialog == nullptr) return nullptr;
         QSignalSpy opened(dialog, &HVDialogQt::finish_opening100);
-        EXPECT_TRUE(opened.wait(5000));
+        EXPECT_TRUE(opened.wait(hvtest::kEventWaitMs));
         return dialog->findChild<HVDPersonEditQt*>();
     }
 

@@ -10,6 +10,7 @@
 #include "LibVezaz/qt/hvdpersonviewqt.h"
 #include "LibVezaz/qt/tests/evviewtestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QSignalSpy>
 #include <QTreeWidgetItem>
@@ -275,7 +276,7 @@ TEST_F(PersonView, DeletingAsksAsTheListAndThePrayersRequire) {
         const bool gone = data.db()->person_mgr()->find_person(id) == nullptr;
         EXPECT_EQ(gone, c.personGone) << c.name;
         if (c.personGone) {
-            EXPECT_TRUE(closed.wait(2000)) << c.name;
+            EXPECT_TRUE(closed.wait(hvtest::kEventWaitMs)) << c.name;
         }
         EXPECT_EQ(data.db()->person_mgr()->prayer_count_for_person(id), c.prayersLeft) << c.name;
         if (c.ticking) {

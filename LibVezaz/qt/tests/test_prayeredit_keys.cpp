@@ -8,6 +8,7 @@
 #include "LibVezaz/qt/tests/prayeredittestsupport.h"
 #include "LibVezaz/vezaz/hvdperson.h"
 #include "LibVezaz/vezaz/hvpersonmgr.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -35,7 +36,7 @@ protected:
             QApplication::setActiveWindow(modal);
             HVDPrayerEditQt* page = prayeredit::page_of(modal);
             ASSERT_NE(page, nullptr);
-            EXPECT_TRUE(QTest::qWaitFor([page] { return page->summary_field()->hasFocus(); }, 2000))
+            EXPECT_TRUE(QTest::qWaitFor([page] { return page->summary_field()->hasFocus(); }, hvtest::kEventWaitMs))
                 << "focus on " << focus_name();
             act(page);
             if (modal->isVisible()) QTest::mouseClick(prayeredit::bar_button(modal, "Cancel"), Qt::LeftButton);
@@ -108,7 +109,7 @@ TEST_F(PrayerEditKeys, AWholePrayerTypedWithKeysAlone) {
         QTest::keyClicks(QApplication::focusWidget(), "For a quick recovery");
         press(Qt::Key_Return, Qt::ControlModifier);
         QWidget* modal = page->window();
-        EXPECT_TRUE(QTest::qWaitFor([modal] { return !modal->isVisible(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([modal] { return !modal->isVisible(); }, hvtest::kEventWaitMs));
     });
     HVDPrayer* prayer = data.db()->prayer_mgr()->find_prayer(id);
     ASSERT_NE(prayer, nullptr);
@@ -129,7 +130,7 @@ TEST_F(PrayerEditKeys, F6OpensTheScheduleEditorFromEveryField) {
     for (QWidget* field : std::vector<QWidget*>{page.summary_field(), page.type_combo(), page.person_field(),
                                                 page.details_field(), page.schedule_button()}) {
         // A key press holds the button down a moment, as a click shows.
-        ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.schedule_button()->isDown(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.schedule_button()->isDown(); }, hvtest::kEventWaitMs));
         bool opened = false;
         ModalAnswerer answerer;
         answerer.then([&opened](QWidget* modal) {

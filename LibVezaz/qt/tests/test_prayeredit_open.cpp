@@ -6,6 +6,7 @@
 #include "LibVezaz/qt/prayer/hvdprayerscheduleeditqt.h"
 #include "LibVezaz/qt/tests/prayeredittestsupport.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -44,7 +45,7 @@ TEST_F(PrayerEditOpen, TheInitialUpdateSettingOpensTheUpdateEditorOfANewPrayer) 
     });
     answerer.run([&] {
         ASSERT_NE(open_page("Healing", true), nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !prompt.empty(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !prompt.empty(); }, hvtest::kEventWaitMs));
     });
     EXPECT_EQ(answerer.titles().size(), 1u);
     EXPECT_EQ(prompt, "Enter the initial update for the prayer.");

@@ -6,6 +6,7 @@
 #include "LibGui/qt/hvtexteditqt.h"
 #include "LibVezaz/qt/tests/prayeredittestsupport.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -277,7 +278,7 @@ TEST_F(PrayerEditPage, EscapeCancelsANewPrayer) {
     edit(-1, [](QWidget* modal) {
         QApplication::setActiveWindow(modal);
         QTest::keyClick(modal, Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([modal] { return !modal->isVisible(); }));
+        EXPECT_TRUE(QTest::qWaitFor([modal] { return !modal->isVisible(); }, hvtest::kEventWaitMs));
     });
     EXPECT_EQ(data.db()->prayer_mgr()->prayer_count(), before);
     EXPECT_FALSE(data.any_locked());

@@ -9,6 +9,7 @@
 #include "LibVezaz/qt/prayer/hvdprayeremailqt.h"
 #include "LibVezaz/qt/tests/pviewtestsupport.h"
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -67,12 +68,12 @@ protected:
         if (dialog == nullptr) return nullptr;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return window.rect().contains(QRect(dialog->mapTo(&window, QPoint(0, 0)), dialog->size())); },
-            5000));
+            hvtest::kEventWaitMs));
         return dialog;
     }
     HVDPrayerEmailQt* shown() const { return qobject_cast<HVDPrayerEmailQt*>(manager->stack_top_dialog()); }
     bool wait_closed() {
-        return QTest::qWaitFor([&] { return shown() == nullptr && !recorder.results.empty(); }, 5000);
+        return QTest::qWaitFor([&] { return shown() == nullptr && !recorder.results.empty(); }, hvtest::kEventWaitMs);
     }
     static std::vector<std::string> names(HVSelectListQt* list) {
         std::vector<std::string> texts;

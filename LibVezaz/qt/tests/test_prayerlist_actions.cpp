@@ -8,6 +8,7 @@
 #include "LibVezaz/qt/hvdentryviewqt.h"
 #include "LibVezaz/qt/prayer/hvdprayerlistqt.h"
 #include "LibVezaz/qt/tests/plisttestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -110,7 +111,7 @@ TEST_F(PrayerListActions, StartReviewWalksTheQueueTypeByType) {
     list->review_pressed();
     EXPECT_EQ(viewed(), (std::vector<int>{job->id(), HVDEntryViewQt::end_marker.m_id}));
     close_view();
-    ASSERT_TRUE(closed.wait(5000) || closed.count() == 1);
+    ASSERT_TRUE(closed.wait(hvtest::kEventWaitMs) || closed.count() == 1);
     EXPECT_EQ(closed.first().first().toInt(), HVErrC_ok);
 }
 
@@ -120,7 +121,7 @@ TEST_F(PrayerListActions, StartReviewOnTheLastTypeWithNothingToReviewCloses) {
     ASSERT_NE(list, nullptr);
     QSignalSpy closed(list, &HVDialogQt::finished_closing);
     list->review_pressed();
-    ASSERT_TRUE(closed.wait(5000) || closed.count() == 1);
+    ASSERT_TRUE(closed.wait(hvtest::kEventWaitMs) || closed.count() == 1);
     EXPECT_EQ(closed.first().first().toInt(), HVErrC_ok);
 }
 
@@ -145,10 +146,10 @@ TEST_F(PrayerListActions, MarkingTickedPrayersForReviewTurnsTheListIntoAReview) 
     list->review_pressed();
     EXPECT_EQ(viewed(), (std::vector<int>{one->id(), HVDEntryViewQt::end_marker.m_id}));
     // The prayer view shows it, which counts as its review.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !one->needs_review(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !one->needs_review(); }, hvtest::kEventWaitMs));
     EXPECT_EQ(last_label(), "Review of \"One\"");
     close_view();
-    ASSERT_TRUE(closed.wait(5000) || closed.count() == 1);
+    ASSERT_TRUE(closed.wait(hvtest::kEventWaitMs) || closed.count() == 1);
     EXPECT_EQ(closed.first().first().toInt(), HVErrC_ok);
 }
 
@@ -194,7 +195,7 @@ TEST_F(PrayerListActions, TickedRowsArePrayedAndDeletedFromTheKeyboard) {
     // A shortcut clicks its button as an animated click, which ends a moment later.
     QSignalSpy prayed(plisttest::button_with_tip(list, "Pray for the selected prayers."), &QPushButton::clicked);
     QTest::keyClick(rows, Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(prayed.count() == 1 || prayed.wait());
+    ASSERT_TRUE(prayed.count() == 1 || prayed.wait(hvtest::kEventWaitMs));
     EXPECT_EQ(one->manual_selection(), 1);
     EXPECT_EQ(two->manual_selection(), 1);
     EXPECT_EQ(rows->mode(), 0);
@@ -209,7 +210,7 @@ TEST_F(PrayerListActions, TickedRowsArePrayedAndDeletedFromTheKeyboard) {
     QSignalSpy deleting(plisttest::button_with_tip(list, "Delete the selected prayer."), &QPushButton::clicked);
     answerer.run([&] {
         QTest::keyClick(rows, Qt::Key_Delete);
-        EXPECT_TRUE(deleting.count() == 1 || deleting.wait());
+        EXPECT_TRUE(deleting.count() == 1 || deleting.wait(hvtest::kEventWaitMs));
     });
     hvguitest::deliver_answers();
     EXPECT_EQ(message, "Are you sure you want to delete 1 prayers?");
@@ -297,7 +298,7 @@ TEST_F(PrayerListActions, CloseEndsTheListAsCancelled) {
     QPushButton* close = plisttest::button_with_text(list->findChild<QWidget*>("buttonBox"), "Close");
     ASSERT_NE(close, nullptr);
     QTest::mouseClick(close, Qt::LeftButton);
-    ASSERT_TRUE(closed.wait(5000) || closed.count() == 1);
+    ASSERT_TRUE(closed.wait(hvtest::kEventWaitMs) || closed.count() == 1);
     EXPECT_EQ(closed.first().first().toInt(), HVErrC_okCancel);
 }
 

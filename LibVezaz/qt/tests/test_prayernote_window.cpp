@@ -8,6 +8,7 @@
 #include "LibVezaz/qt/prayer/hvdprayernoteqt.h"
 #include "LibVezaz/qt/tests/plisttestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -93,7 +94,7 @@ TEST_F(PrayerNote, DeleteRemovesTheNoteEvenWhenKeepWasTicked) {
     EXPECT_TRUE(note_gone());
     EXPECT_EQ(last_label(), "Finished with note.");
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Pray for Anna's exam");
-    ASSERT_TRUE(closed.count() == 1 || closed.wait(5000));
+    ASSERT_TRUE(closed.count() == 1 || closed.wait(hvtest::kEventWaitMs));
     EXPECT_EQ(closed.first().first().toInt(), HVErrC_ok);
 }
 
@@ -102,7 +103,7 @@ TEST_F(PrayerNote, CloseLeavesTheNoteAsItWas) {
     ASSERT_NE(window, nullptr);
     QSignalSpy closed(window, &HVDialogQt::finished_closing);
     plisttest::button_with_text(window->findChild<QWidget*>("buttonBox"), "Close")->click();
-    ASSERT_TRUE(closed.count() == 1 || closed.wait(5000));
+    ASSERT_TRUE(closed.count() == 1 || closed.wait(hvtest::kEventWaitMs));
     EXPECT_EQ(closed.first().first().toInt(), HVErrC_ok);
     ASSERT_FALSE(note_gone());
     EXPECT_EQ(note->text(), "Pray for Anna's exam");

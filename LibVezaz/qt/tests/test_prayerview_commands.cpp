@@ -15,6 +15,7 @@
 #include "LibVezaz/vezaz/hveventmgr.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
 #include "tests/support/errorcapturetestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,11 +54,12 @@ protected:
     void focus_into(HVDPrayerViewQt* page) {
         QApplication::setActiveWindow(&window);
         page->pray_checkbox()->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page->isAncestorOf(QApplication::focusWidget()); }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return page->isAncestorOf(QApplication::focusWidget()); }, hvtest::kEventWaitMs));
     }
     HVDEntryEditQt* editor() const { return qobject_cast<HVDEntryEditQt*>(top()); }
     bool wait_for_editor(bool open) {
-        return QTest::qWaitFor([&] { return (editor() != nullptr) == open; }, 5000);
+        return QTest::qWaitFor([&] { return (editor() != nullptr) == open; }, hvtest::kEventWaitMs);
     }
 
     HVDPrayer* prayer = nullptr;
@@ -163,7 +165,7 @@ TEST_F(PrayerViewCommands, APressPutsThePrayerInFocusAndShowsTheClockUntilTheTim
     EXPECT_TRUE(page->focus_button()->isChecked());
     EXPECT_TRUE(same_icon(page->focus_button()->icon(), ":/LibGui/images/32/Clock.png"));
     QSignalSpy ended(const_cast<QTimer*>(&page->focus_timer_object()), &QTimer::timeout);
-    ASSERT_TRUE(ended.wait(5000));
+    ASSERT_TRUE(ended.wait(hvtest::kEventWaitMs));
     EXPECT_TRUE(same_icon(page->focus_button()->icon(), ":/LibGui/images/32/Bookmark.png"));
     // A later press ends the focus.
     QTest::mouseClick(page->focus_button(), Qt::LeftButton);
@@ -312,14 +314,16 @@ TEST_F(PrayerViewCommands, TheEmailButtonOpensTheDialogOnThePrayersPeople) {
     EXPECT_EQ(page->email_ids(), std::vector<int>{anna->id()});
     // Cancel leaves the prayer's people as they were.
     dialog->cancel_pressed();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<HVDPrayerEmailQt*>(top()) == nullptr; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return qobject_cast<HVDPrayerEmailQt*>(top()) == nullptr; }, hvtest::kEventWaitMs));
     EXPECT_EQ(prayer->email_list(), std::vector<int>{anna->id()});
     QTest::mouseClick(page->email_button(), Qt::LeftButton);
     dialog = qobject_cast<HVDPrayerEmailQt*>(top());
     ASSERT_NE(dialog, nullptr);
     dialog->email_list()->set_selected_ids({anna->id(), ben->id()});
     dialog->ok_pressed();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<HVDPrayerEmailQt*>(top()) == nullptr; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return qobject_cast<HVDPrayerEmailQt*>(top()) == nullptr; }, hvtest::kEventWaitMs));
     EXPECT_EQ(prayer->email_list(), (std::vector<int>{anna->id(), ben->id()}));
     ASSERT_EQ(urls.urls.size(), 1u);
     EXPECT_EQ(urls.urls[0].rfind("mailto:anna@x.org,ben@y.org?Subject=Prayer%20Point&body=", 0), 0u)
@@ -344,7 +348,7 @@ TEST_F(PrayerViewCommands, ThePeopleChosenGoToThePrayerTheDialogWasOpenedFor) {
     ASSERT_EQ(first->prayer(), c);
     dialog->email_list()->set_selected_ids({anna->id()});
     dialog->ok_pressed();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return a->email_list() == std::vector<int>{anna->id()}; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a->email_list() == std::vector<int>{anna->id()}; }, hvtest::kEventWaitMs));
     EXPECT_TRUE(c->email_list().empty());
 }
 
@@ -409,7 +413,7 @@ TEST_F(ShortcutChain, AShortcutThatStaysRedrawsAndQueuesNewReviews) {
     ASSERT_NE(page, nullptr);
     b->request_review();
     QTest::mouseClick(bar_button(page->shortcut_box(), "Today"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->last_shortcut() == shortcut; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->last_shortcut() == shortcut; }, hvtest::kEventWaitMs));
     EXPECT_EQ(a->manual_selection(), 1);
     EXPECT_EQ(page->pray_checkbox()->text(), "Will pray ");
     EXPECT_EQ(page->prayer(), a);
@@ -426,7 +430,8 @@ TEST_F(ShortcutChain, AShortcutThatMovesOnShowsTheNextPrayerByItsKey) {
     focus_into(page);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::ShiftModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_N);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return this->page() != nullptr && this->page()->prayer() == b; }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return this->page() != nullptr && this->page()->prayer() == b; }, hvtest::kEventWaitMs));
 }
 
 TEST_F(ShortcutChain, DetailsThenUpdateThenTheNextPrayer) {
@@ -441,13 +446,14 @@ TEST_F(ShortcutChain, DetailsThenUpdateThenTheNextPrayer) {
     EXPECT_TRUE(page->email_due());
     EXPECT_EQ(editor()->entry(), a);
     editor()->ok_pressed();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr && editor()->entry() != a; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr && editor()->entry() != a; }, hvtest::kEventWaitMs));
     EXPECT_EQ(editor()->entry()->kind(), 'J');
     EXPECT_EQ(editor()->text(), "Enter an update for \"A\".");
     EXPECT_EQ(this->page()->prayer(), a);
     editor()->cancel_pressed();
     ASSERT_TRUE(wait_for_editor(false));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return this->page() != nullptr && this->page()->prayer() == b; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return this->page() != nullptr && this->page()->prayer() == b; }, hvtest::kEventWaitMs));
 }
 
 TEST_F(ShortcutChain, AShortcutFromTheMoreMenuRunsOnceTheMenuHasReturned) {
@@ -461,7 +467,7 @@ TEST_F(ShortcutChain, AShortcutFromTheMoreMenuRunsOnceTheMenuHasReturned) {
     ASSERT_NE(more->menu(), nullptr);
     more->menu()->actions().at(1)->trigger();
     EXPECT_EQ(a->manual_selection(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return a->manual_selection() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a->manual_selection() == 2; }, hvtest::kEventWaitMs));
     EXPECT_EQ(page->last_shortcut(), fifth);
 }
 
@@ -484,7 +490,8 @@ TEST_F(PrayerViewCommands, TheEmailOfAPrayerStartsWithItsOwnPerson) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->email_list()->m_tickedIds.ids(), std::vector<int>{anna->id()});
     dialog->cancel_pressed();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<HVDPrayerEmailQt*>(top()) == nullptr; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return qobject_cast<HVDPrayerEmailQt*>(top()) == nullptr; }, hvtest::kEventWaitMs));
 }
 
 }  // namespace

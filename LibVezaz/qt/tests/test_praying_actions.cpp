@@ -5,6 +5,7 @@
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/qt/hvdentryviewdlgqt.h"
 #include "LibVezaz/qt/tests/prayingtestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -110,7 +111,8 @@ TEST_F(Actions, TheScreensKeysActOnlyWhileTheFocusIsInIt) {
     QTest::qWait(50);
     EXPECT_EQ(open_screens(), 1);
     screen->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasFocus() || screen->isAncestorOf(QApplication::focusWidget()); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasFocus() || screen->isAncestorOf(QApplication::focusWidget()); },
+                                hvtest::kEventWaitMs));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     EXPECT_TRUE(wait_for_screens(2));
 }

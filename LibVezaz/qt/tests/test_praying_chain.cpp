@@ -1,6 +1,7 @@
 // The chain of praying screens: the counter, the delay, Next, Previous and Close, and reviews.
 #include "LibCore/error/hverror.h"
 #include "LibVezaz/qt/tests/prayingtestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QPointer>
 #include <QTest>
@@ -77,7 +78,7 @@ TEST_P(NoDelay, MarksOnceTheEventLoopRuns) {
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->allow_next());
     EXPECT_FALSE(marked(ids, 0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->allow_next(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->allow_next(); }, hvtest::kEventWaitMs));
     EXPECT_TRUE(marked(ids, 0));
     EXPECT_EQ(last_label(), "Prayed");
 }
@@ -125,7 +126,7 @@ TEST_F(FiveScreens, PreviousShowsTheFourthStillMarkedAndNextOpensAFreshFifth) {
     QPointer<HVDPrayerPrayQt> fifth = top();
     fifth->prev_pressed();
     ASSERT_TRUE(wait_for_screens(4));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fifth.isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fifth.isNull(); }, hvtest::kEventWaitMs));
     HVDPrayerPrayQt* fourth = top();
     ASSERT_NE(fourth, nullptr);
     EXPECT_EQ(fourth->index(), 3);
@@ -151,7 +152,8 @@ TEST_F(Chain, AReviewIsAJournalStepOfItsOwnAfterPrayed) {
     const HVIdList ids = add_prayers(1);
     ASSERT_EQ(HVDPrayerPrayQt::open(data.db(), ids, 0, true, -1, &window), HVErrC_ok);
     ASSERT_NE(top(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return top()->allow_next(); }, 5000)) << "the prayer was never marked";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top()->allow_next(); }, hvtest::kEventWaitMs))
+        << "the prayer was never marked";
     EXPECT_EQ(last_label(), "Prayed");
     top()->review_pressed();
     ASSERT_TRUE(wait_for_screens(0));

@@ -2,6 +2,7 @@
 // the prayer, but marks nothing until the person at the computer has acted in
 // its window.
 #include "LibVezaz/qt/tests/prayingtestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -25,7 +26,7 @@ protected:
         return screen;
     }
     bool allowed_soon(HVDPrayerPrayQt* screen) {
-        return QTest::qWaitFor([screen] { return screen->allow_next(); }, 5000);
+        return QTest::qWaitFor([screen] { return screen->allow_next(); }, hvtest::kEventWaitMs);
     }
 
     HVIdList ids;
@@ -57,7 +58,7 @@ TEST_F(LinkOpened, ClosingAsTheFirstActMarksNothing) {
     ASSERT_FALSE(screen.isNull());
     QTest::keyClick(screen.data(), Qt::Key_Escape);
     EXPECT_TRUE(wait_for_screens(0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, hvtest::kEventWaitMs));
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     EXPECT_FALSE(marked(ids, 0));
 }

@@ -9,6 +9,7 @@
 #include "LibVezaz/qt/prayer/hvdprayershortcutviewqt.h"
 #include "LibVezaz/qt/prayer/hvdprayertypeeditqt.h"
 #include "LibVezaz/qt/tests/pshorttestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QLabel>
 
@@ -104,7 +105,7 @@ TEST_F(ShortcutView, DeletingAShortcutAnotherTypeListsOnlyTakesItOffThisType) {
     // shown again.
     EXPECT_EQ(top(), typeEditor);
     auto* list = typeEditor->findChild<HVTreeWidgetQt*>("shortcutList");
-    EXPECT_TRUE(QTest::qWaitFor([list] { return list->topLevelItemCount() == 0; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([list] { return list->topLevelItemCount() == 0; }, hvtest::kEventWaitMs));
 }
 
 TEST_F(ShortcutView, DeletingTheLastUseDeletesTheShortcut) {

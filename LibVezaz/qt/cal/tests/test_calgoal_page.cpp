@@ -8,6 +8,7 @@
 #include "LibVezaz/qt/cal/hvdweightgoalqt.h"
 #include "LibVezaz/qt/cal/tests/goaltestsupport.h"
 #include "LibVezaz/vezaz/cal/hvdmeasurement.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -59,7 +60,7 @@ protected:
         QSignalSpy clicked(child<QPushButton>(buttons.at(key)), &QPushButton::clicked);
         QApplication::setActiveWindow(&container);
         QTest::keyClick(&container, key, modifiers);
-        EXPECT_TRUE(clicked.count() == 1 || clicked.wait(2000)) << buttons.at(key);
+        EXPECT_TRUE(clicked.count() == 1 || clicked.wait(hvtest::kEventWaitMs)) << buttons.at(key);
     }
     // The plan's dates and weights, one text, to compare before and after.
     static std::string plan(const HVDWeightGoal& goal) {

@@ -14,6 +14,7 @@
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcalvalueids.h"
 #include "LibVezaz/vezaz/cal/hvdinput.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QAction>
 #include <QLabel>
@@ -260,7 +261,8 @@ TEST_F(CalMainPages, AFoodFileChosenWhileALoadRunsIsLoadedAfterIt) {
     window->load_poll().setInterval(100000);
     running.release();
     window->load_poll().setInterval(0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return HVNuttab::instance()->cal_mgr()->external_file() == chosen.path(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HVNuttab::instance()->cal_mgr()->external_file() == chosen.path(); },
+                                hvtest::kEventWaitMs));
     chosen.release();
     EXPECT_FALSE(window->load_poll().isActive());
 }

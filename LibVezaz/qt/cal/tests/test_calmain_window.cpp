@@ -12,6 +12,7 @@
 #include "LibVezaz/qt/cal/hvdmealselectqt.h"
 #include "LibVezaz/qt/cal/tests/calflowtestsupport.h"
 #include "LibVezaz/qt/cal/tests/calgoaltestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QAction>
 #include <QMenu>
@@ -135,7 +136,7 @@ TEST_F(CalMainWindow, ATabChangeStoresTheTabAndAsksForARedraw) {
     window->tabWidget->setCurrentIndex(1);
     EXPECT_FALSE(window->actionWeeks->isEnabled());
     const int before = window->redraws;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->redraws > before; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->redraws > before; }, hvtest::kEventWaitMs));
 }
 
 TEST_F(CalMainWindow, TheStoredTabIsShownAgain) {
@@ -205,7 +206,7 @@ TEST_F(CalMainWindow, AFailedRecentLoadLeavesTheDisplayAsItWas) {
             [&] { return !dialogs.shown().empty() && window->findChild<HVDBLoadQt*>() == nullptr; }, 10000));
     });
     EXPECT_EQ(asked.substr(0, asked.find('|')), "Corrupt File");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->display_timer().isActive(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->display_timer().isActive(); }, hvtest::kEventWaitMs));
     EXPECT_TRUE(vezaz->is_loaded());
     EXPECT_EQ(vezaz->file_name(), path);
     EXPECT_EQ(display_of(*window), before);
@@ -252,7 +253,7 @@ TEST_F(CalMainWindow, QuitWaitsForTheFoodTableThenCloses) {
     held.release();
     // The loader has stopped: the next look ends the wait.
     window->load_poll().setInterval(0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, hvtest::kEventWaitMs));
     EXPECT_FALSE(window->quit_waiting());
     EXPECT_FALSE(vezaz->is_loaded());
     EXPECT_EQ(m_app.exit_status(), HVErrC_ok);

@@ -21,6 +21,7 @@
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"
 #include "LibVezaz/vezaz/finance/hvfinancemgr.h"
 
+#include "tests/support/eventwaittestsupport.h"
 #include "tests/support/hometestsupport.h"
 
 #include <QContextMenuEvent>
@@ -221,11 +222,11 @@ protected:
     // Waits until the dialog has arrived in its place.
     static void wait_opened(HVDialogQt* dialog) {
         QSignalSpy opened(dialog, &HVDialogQt::finish_opening);
-        EXPECT_TRUE(opened.wait(5000));
+        EXPECT_TRUE(opened.wait(hvtest::kEventWaitMs));
         QCoreApplication::processEvents();
     }
     bool wait_closed() {
-        return QTest::qWaitFor([this] { return manager->widget_count() == 0; }, 5000);
+        return QTest::qWaitFor([this] { return manager->widget_count() == 0; }, hvtest::kEventWaitMs);
     }
 
     hvguitest::CountingWindow window;

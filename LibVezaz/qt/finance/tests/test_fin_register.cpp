@@ -14,6 +14,7 @@
 #include "LibVezaz/qt/finance/hvdaccounteditqt.h"
 #include "LibVezaz/qt/finance/hvdbudgeteditqt.h"
 #include "LibVezaz/vezaz/finance/hvfinancedata.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QMetaMethod>
 #include <QSignalSpy>
@@ -523,7 +524,7 @@ TEST_F(RegisterOpens, CtrlFOpensTheSearchForTheBudgetWithTheFilter) {
     QApplication::setActiveWindow(&window);
     page->list()->transaction_list()->setFocus();
     QTest::keyClick(page->list()->transaction_list(), Qt::Key_F, Qt::ControlModifier);
-    EXPECT_TRUE(clicked.count() == 1 || clicked.wait(2000));
+    EXPECT_TRUE(clicked.count() == 1 || clicked.wait(hvtest::kEventWaitMs));
     auto* search = opened<HVDFinSearchQt>();
     ASSERT_NE(search, nullptr);
     HVTreeWidgetQt* tree = search->findChild<HVDTransListQt*>("transactionList")->transaction_list();

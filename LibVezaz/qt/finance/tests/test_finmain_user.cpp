@@ -10,6 +10,7 @@
 #include "LibVezaz/qt/finance/hvdaccountqt.h"
 #include "LibVezaz/qt/finance/hvdfinoverviewqt.h"
 #include "LibVezaz/qt/finance/hvdstatementqt.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -128,7 +129,7 @@ TEST_F(FinMainUser, ASessionFromANewFileToQuitAndASecondStart) {
     QString chooserTitle;
     choose("menuFile", "actionNew", {calmain::choose_file(m_folder + "/Money", &chooserTitle)});
     EXPECT_EQ(chooserTitle, "New Finance Database");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return vezaz->is_loaded(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return vezaz->is_loaded(); }, hvtest::kEventWaitMs));
     EXPECT_EQ(vezaz->file_name(), path);
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path)));
     EXPECT_EQ(list_rows(), (Texts{"Accounts|", "Budgets|"}));
@@ -155,7 +156,7 @@ TEST_F(FinMainUser, ASessionFromANewFileToQuitAndASecondStart) {
     click(window->findChild<HVButtonBoxQt*>("bottomButtons"), "Statement");
     HVDStatementQt* statement = HVDStatementQt::current();
     ASSERT_NE(statement, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->centralwidget->entry(1)->is_moving(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->centralwidget->entry(1)->is_moving(); }, hvtest::kEventWaitMs));
     auto* uncleared = statement->findChild<HVDTransListQt*>("unClearList");
     auto* cleared = statement->findChild<HVDTransListQt*>("clearList");
     EXPECT_EQ(details(uncleared), (Texts{"Groceries", "Salary"}));
@@ -169,12 +170,12 @@ TEST_F(FinMainUser, ASessionFromANewFileToQuitAndASecondStart) {
     click(statement, kBalanceTip, {yes()});
     EXPECT_EQ(question, "Balance account|Are you sure you want to balance this account?");
     EXPECT_EQ(HVDStatementQt::current(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window->centralwidget->widget_count() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->centralwidget->widget_count() == 1; }, hvtest::kEventWaitMs));
     EXPECT_EQ(state_on_cheque(groceries), HVDTransaction::Locked);
     EXPECT_EQ(state_on_cheque(salary), HVDTransaction::New);
     // With the statement gone the list commands are the page's again, once the
     // window has redrawn.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window->actionEdit->isEnabled(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->actionEdit->isEnabled(); }, hvtest::kEventWaitMs));
 
     choose("menuFile", "actionQuit");
     EXPECT_FALSE(window->isVisible());
@@ -228,7 +229,7 @@ TEST_F(FinMainUser, ASessionFromANewFileToQuitAndASecondStart) {
     EXPECT_FALSE(window->actionUnClear->isEnabled());
     EXPECT_FALSE(window->actionDelete->isEnabled());
     fintrans::click_row(tree, salary);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window->actionClear->isEnabled(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->actionClear->isEnabled(); }, hvtest::kEventWaitMs));
 }
 
 }  // namespace
