@@ -155,25 +155,42 @@ int HVDBIndex::entry_text(const Pending& change, std::string& text) const {
 }
 
 // The whole ledger reads as the entries it replaces: the steps the main file
-// holds as the last save wrote them, its mark, then what changed since.
+// holds as the last save wrote them, its mark; each save noted since after
+// the steps as that save found them, which its note reads back with; then
+// what changed since.
 int HVDBIndex::ledger_text(std::string& text) const {
     const int saved = m_lastSave == -1 ? 0 : std::min(m_lastSave, size());
-    for (int id = 0; id < saved; ++id)
-        if (is_error(saved_entry_text(id, text))) return trace_error(HV_LOCATION);
+    std::vector<int> atMark;
+    for (int id = 0; id < saved; ++id) atMark.push_back(saved_status(id));
+    std::vector<int> written;
+    if (is_error(step_entries_text(atMark, written, text))) return trace_error(HV_LOCATION);
     if (m_lastSave != -1 && is_error(entry_text({kSaveMark, -1}, text))) return trace_error(HV_LOCATION);
     for (const NotedSave& noted : m_notedSaves)
-        if (is_error(noted_save_text(noted, text))) return trace_error(HV_LOCATION);
-    for (int id = 0; id < size(); ++id)
-        if ((id >= saved || status_at(id) != saved_status(id)) && is_error(entry_text({id, -1}, text)))
+        if (is_error(step_entries_text(noted.status, written, text)) || is_error(noted_save_text(noted, text)))
             return trace_error(HV_LOCATION);
+    if (is_error(step_entries_text(statuses(), written, text))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
-int HVDBIndex::saved_entry_text(int id, std::string& text) const {
-    HVDBTransaction saved(*m_transaction.at(id));
-    saved.set_status(saved_status(id));
+// An entry for each step whose status the entries written so far do not give
+// it; written then holds the status each step reads back with.
+int HVDBIndex::step_entries_text(const std::vector<int>& status, std::vector<int>& written, std::string& text) const {
+    for (size_t id = 0; id < status.size() && id < static_cast<size_t>(size()); ++id) {
+        if (id < written.size() && written[id] == status[id]) continue;
+        if (is_error(step_entry_text(static_cast<int>(id), status[id], text))) return trace_error(HV_LOCATION);
+        if (id < written.size())
+            written[id] = status[id];
+        else
+            written.push_back(status[id]);
+    }
+    return HVErrC_ok;
+}
+
+int HVDBIndex::step_entry_text(int id, int stepStatus, std::string& text) const {
+    HVDBTransaction step(*m_transaction.at(id));
+    step.set_status(stepStatus);
     const int status = HVBlockOutput::write_into_text(text, 0, [&](HVBlockOutput& out) {
-        return HVSerialisationEntry::write_object(kStepTag, saved, out, m_fileVersion);
+        return HVSerialisationEntry::write_object(kStepTag, step, out, m_fileVersion);
     });
     if (is_error(status)) return trace_error(HV_LOCATION);
     return HVErrC_ok;

@@ -113,7 +113,8 @@ private:
     int write_entries(bool synced, bool restorable = false);
     int entry_text(const Pending& change, std::string& text) const;
     int ledger_text(std::string& text) const;
-    int saved_entry_text(int id, std::string& text) const;
+    int step_entries_text(const std::vector<int>& status, std::vector<int>& written, std::string& text) const;
+    int step_entry_text(int id, int stepStatus, std::string& text) const;
     struct NotedSave;
     int noted_save_text(const NotedSave& noted, std::string& text) const;
     int saved_status(int id) const;

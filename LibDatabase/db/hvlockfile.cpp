@@ -27,6 +27,9 @@
 namespace {
 
 const char* const kLockSuffix = ".dblock";
+// A stale lock moved aside before it is removed: the lock's name, this and a
+// random part.
+const char* const kStaleInfix = ".stale-XXXXXX";
 // A lock file is a few short lines; a larger one names no holder.
 const size_t kMaxLockBytes = 4096;
 
@@ -209,13 +212,28 @@ int HVLockFile::create() {
 }
 
 // Removes a stale lock, unless it changed since it was judged (another
-// program took it over meanwhile).
+// program took it over meanwhile). Another program that judged it too may
+// put its own lock there at any moment: the entry is moved aside in one
+// step and judged again there, and a lock that is not the one judged goes
+// back in place, never removed.
 bool HVLockFile::remove_stale(const std::string& judged) {
     if (lock_text(m_lockFileName) != judged) return false;
     // A folder put where the lock goes is removed only when empty.
     struct stat info;
     if (entry_of(m_lockFileName, info) && S_ISDIR(info.st_mode)) return ::rmdir(m_lockFileName.c_str()) == 0;
-    return HVIosSeam::current().unlink(m_lockFileName.c_str()) == 0 || errno == ENOENT;
+    HVIosSeam& io = HVIosSeam::current();
+    std::string aside = m_lockFileName + kStaleInfix;
+    const int fd = io.make_temporary(aside);
+    if (fd < 0) return false;
+    io.close(fd);
+    if (io.rename(m_lockFileName.c_str(), aside.c_str()) != 0) {
+        const bool gone = errno == ENOENT;
+        io.unlink(aside.c_str());
+        return gone;
+    }
+    if (lock_text(aside) == judged) return io.unlink(aside.c_str()) == 0 || errno == ENOENT;
+    io.rename(aside.c_str(), m_lockFileName.c_str(), false);
+    return false;
 }
 
 void HVLockFile::release() {

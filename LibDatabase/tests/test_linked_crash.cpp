@@ -227,6 +227,28 @@ TEST_F(LinkedCrash, ACommitAfterAMergesFailedSaveThenAKillLosesNoMergedEdit) {
         commit_and_kill);
 }
 
+// A merge whose save failed at any call, even its save mark after the
+// rename, then a save that succeeds and a kill: the file reopens with every
+// record the merge took in, once, without a pull.
+TEST_F(LinkedCrash, ASaveAfterAMergesFailedSaveThenAKillKeepsTheMergeWhole) {
+    share_base();
+    add(kAlpha, "alpha only");
+    edit(kAlpha, m_base, "base edited");
+    save(kAlpha);
+    add(kBeta, "beta only");
+    const std::vector<std::string> after = {"alpha only", "base edited", "beta only"};
+    const auto save_and_kill = [](HVDatabase& beta, hvtest::ChildChannel& channel) {
+        const reltest::Attempt saved = reltest::attempt([&] { return beta.save(true, false, false); });
+        return reltest::end_after_operations(beta, saved, true, channel);
+    };
+    fault_everywhere(
+        [&](const std::string& where, const hvtest::ChildEnd& end) {
+            ASSERT_EQ(SIGKILL, end.signal) << where;
+            EXPECT_EQ(after, reopened_beta()) << where;
+        },
+        save_and_kill);
+}
+
 // An operation that returned is on disk, a merge too: for every prefix of
 // beta's script (a commit, the pull that merges, an edit, a save), a kill
 // right after it leaves what a clean close leaves.

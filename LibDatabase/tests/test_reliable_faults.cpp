@@ -219,6 +219,31 @@ TEST_P(SaveFaultAfterAnUnconfirmedSave, ReopensWithEveryCommittedEdit) {
 INSTANTIATE_TEST_SUITE_P(Reliable, SaveFaultAfterAnUnconfirmedSave, ::testing::ValuesIn(kSaveFaults),
                          [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
+// A save that could not confirm itself after a step was undone, that step
+// redone, and the index written whole again (the redo's first write failed):
+// the program ends without closing, and the file reopens with the step redone.
+class RedoAfterAnUnconfirmedSave : public FaultTest {};
+
+TEST_F(RedoAfterAnUnconfirmedSave, ReopensWithTheStepRedoneOnceTheIndexIsWrittenWhole) {
+    hvtest::QuietErrors quiet;
+    RELTEST_MAKE_OR_FAIL("RedoAfterAnUnconfirmedSave");
+    ASSERT_FALSE(reltest::edit(*m_database, m_ids[0], "a1").failed());
+    ASSERT_FALSE(save().failed());
+    ASSERT_FALSE(reltest::edit(*m_database, m_ids[1], "b1").failed());
+    ASSERT_FALSE(reltest::edit(*m_database, m_ids[0], "a2").failed());
+    const std::string edited = state();
+    ASSERT_FALSE(reltest::attempt([&] { return m_database->undo(); }).failed());
+    const Attempt unconfirmed = reltest::save_unconfirmed(*m_database);
+    ASSERT_FALSE(unconfirmed.failed()) << unconfirmed.text();
+    const Attempt refused =
+        under_fault({"Write", S::Write, ENOSPC}, 1, false, [&] { return reltest::attempt([&] { return m_database->redo(); }); });
+    ASSERT_TRUE(refused.failed());
+    const Attempt redone = reltest::attempt([&] { return m_database->redo(); });
+    ASSERT_FALSE(redone.failed()) << redone.text();
+    ASSERT_EQ(edited, state());
+    EXPECT_EQ(edited, reltest::reopened_state(m_file));
+}
+
 class CommitFault : public FaultTest {};
 
 TEST_P(CommitFault, LeavesTheSessionReadableAndTheEditPending) {

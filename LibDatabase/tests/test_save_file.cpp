@@ -181,7 +181,29 @@ TEST_F(SaveFileTest, AFolderNotSyncedAfterTheRenameLeavesTheStepsUnsaved) {
 }
 
 // Another program replaced, cut or removed the file while edits were unsaved.
-class SaveChangedUnderneath : public SaveFileTest, public ::testing::WithParamInterface<UnderneathCase> {};
+class SaveChangedUnderneath : public SaveFileTest, public ::testing::WithParamInterface<UnderneathCase> {
+protected:
+    // The save is refused as the file was changed, which stays as it was
+    // changed; the data stays to be saved, under another name too.
+    void expect_refused_and_kept(const std::string& changed, const savetest::FileStamp& stamp, const Reported& result) {
+        EXPECT_EQ(100000 + HVErrC_InvalidState, result.status);
+        EXPECT_EQ(m_file +
+                      " was changed or removed by another program since it was last read or saved here, so it was not "
+                      "overwritten. Your changes are kept: save them under another name.",
+                  result.message);
+        EXPECT_EQ(changed, content());
+        EXPECT_TRUE(stamp == stamp_of(m_file));
+        EXPECT_TRUE(m_database->changed_since_full_write());
+        EXPECT_FALSE(savetest::has_side_file(m_file, ".new"));
+        EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
+        const std::string other = path("rescued.hvprayer");
+        remove_companions(other);
+        ASSERT_EQ(0, m_database->save_as(other, false));
+        EXPECT_FALSE(m_database->changed_since_full_write());
+        EXPECT_EQ(0u, hvtest::read_file(other).find("HVDatabase:7685\n"));
+        EXPECT_EQ(changed, content());
+    }
+};
 
 TEST_P(SaveChangedUnderneath, IsRefusedAndTheDataStaysToBeSaved) {
     create(3);
@@ -189,24 +211,54 @@ TEST_P(SaveChangedUnderneath, IsRefusedAndTheDataStaysToBeSaved) {
     GetParam().change(m_file);
     const std::string changed = content();
     const savetest::FileStamp stamp = stamp_of(m_file);
-    const Reported result = reported([&] { return m_database->save(true, false, false); });
-    EXPECT_EQ(100000 + HVErrC_InvalidState, result.status);
-    EXPECT_EQ(m_file +
-                  " was changed or removed by another program since it was last read or saved here, so it was not "
-                  "overwritten. Your changes are kept: save them under another name.",
-              result.message);
-    EXPECT_EQ(changed, content());
-    EXPECT_TRUE(stamp == stamp_of(m_file));
-    EXPECT_TRUE(m_database->changed_since_full_write());
-    EXPECT_FALSE(savetest::has_side_file(m_file, ".new"));
-    EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
-    // Under another name the data is saved.
-    const std::string other = path("rescued.hvprayer");
-    remove_companions(other);
-    ASSERT_EQ(0, m_database->save_as(other, false));
-    EXPECT_FALSE(m_database->changed_since_full_write());
-    EXPECT_EQ(0u, hvtest::read_file(other).find("HVDatabase:7685\n"));
-    EXPECT_EQ(changed, content());
+    expect_refused_and_kept(changed, stamp, reported([&] { return m_database->save(true, false, false); }));
+}
+
+// Changes the file as another program would, once the save under way has
+// found it as last read here and starts on its new text.
+class ChangeWhenTheSaveBegins : public HVIosSeam {
+public:
+    ChangeWhenTheSaveBegins(const UnderneathCase& change, const std::string& file)
+        : m_change(change), m_file(file), m_previous(HVIosSeam::install(this)) {}
+    ~ChangeWhenTheSaveBegins() override { HVIosSeam::install(m_previous); }
+    int intercept(Call call, const char* path) override {
+        if (call == MakeTemporary && !m_changed) {
+            m_changed = true;
+            m_change.change(m_file);
+            m_content = hvtest::read_file(m_file);
+            m_stamp = stamp_of(m_file);
+        }
+        return HVIosSeam::intercept(call, path);
+    }
+    ChangeWhenTheSaveBegins(const ChangeWhenTheSaveBegins&) = delete;
+    ChangeWhenTheSaveBegins& operator=(const ChangeWhenTheSaveBegins&) = delete;
+
+    bool m_changed = false;
+    std::string m_content;
+    savetest::FileStamp m_stamp;
+
+private:
+    const UnderneathCase& m_change;
+    const std::string m_file;
+    HVIosSeam* m_previous;
+};
+
+// The same while the save writes its new text: it never replaces the file
+// another program put in place after the save began.
+TEST_P(SaveChangedUnderneath, WhileTheSaveIsUnderWayIsRefusedAndTheDataStaysToBeSaved) {
+    create(3);
+    edit();
+    Reported result;
+    std::string changed;
+    savetest::FileStamp stamp;
+    {
+        const ChangeWhenTheSaveBegins change(GetParam(), m_file);
+        result = reported([&] { return m_database->save(true, false, false); });
+        ASSERT_TRUE(change.m_changed);
+        changed = change.m_content;
+        stamp = change.m_stamp;
+    }
+    expect_refused_and_kept(changed, stamp, result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Save, SaveChangedUnderneath, ::testing::ValuesIn(kUnderneath),

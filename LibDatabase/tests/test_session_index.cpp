@@ -178,6 +178,19 @@ std::string noted_entry(int lastSave, const std::string& digest) {
     return "@N:\n{HVDBIndex\n!lastSave!" + std::to_string(lastSave) + "\n!mainDigest!" + digest + "\n}\n";
 }
 
+// The index file holds the text; with rewritten, a cut last entry after it
+// makes the next write, of a new step, replace the file whole.
+void write_index(const std::string& path, const std::string& text, bool rewritten) {
+    ASSERT_TRUE(write_file(path, text + (rewritten ? "@T:\n{HVDBTr" : "")));
+    if (!rewritten) return;
+    HVDBIndex writer;
+    writer.set_file_name(path);
+    ASSERT_EQ(writer.read(), HVErrC_ok);
+    std::string name;
+    ASSERT_EQ(writer.add_transaction("C", name, 0), HVErrC_ok);
+    ASSERT_EQ(writer.write_pending(), HVErrC_ok);
+}
+
 // Saves whose marks never landed (a folder sync that failed, a kill before
 // the mark): each is matched until a mark confirms one, and a rewrite of
 // the whole file keeps them.
@@ -200,20 +213,48 @@ TEST(SessionIndex, EverySaveNotedSinceTheLastMarkIsRecognised) {
     for (const auto& c : cases) {
         // Read as written, and again after a cut last entry made the next write replace the file.
         for (const bool rewritten : {false, true}) {
-            ASSERT_TRUE(write_file(file.path, c.text + (rewritten ? "@T:\n{HVDBTr" : "")));
-            if (rewritten) {
-                HVDBIndex writer;
-                writer.set_file_name(file.path);
-                ASSERT_EQ(writer.read(), HVErrC_ok);
-                std::string name;
-                ASSERT_EQ(writer.add_transaction("C", name, 0), HVErrC_ok);
-                ASSERT_EQ(writer.write_pending(), HVErrC_ok);
-            }
+            ASSERT_NO_FATAL_FAILURE(write_index(file.path, c.text, rewritten));
             std::unique_ptr<HVDBIndex> index = file.read_back();
             EXPECT_EQ(c.lastSave >= 0, index->take_noted_save(c.digest)) << c.name << " " << rewritten;
             if (c.lastSave >= 0) EXPECT_EQ(c.lastSave, index->last_save()) << c.name << " " << rewritten;
         }
     }
+}
+
+// A save noted after steps were undone or redone since the last mark wrote
+// them so: matched after a kill, its note gives the states the main file
+// holds them in, also once the whole file was written again, so that a step
+// redone after the note is not taken for one the main file holds.
+TEST(SessionIndex, ANotedSaveKeepsTheStatesOfItsStepsThroughARewrite) {
+    IndexFile file("indexnotedstates");
+    const std::string a = step_entry(0, 0, "A");
+    const std::string c = step_entry(2, 0, "C");
+    const struct {
+        const char* name;
+        std::string text;
+        bool changedSinceSave;
+        std::string rewrite;
+    } cases[] = {
+        {"undone after the mark, noted, redone",
+         a + step_entry(1, 0, "B") + save_entry(2) + step_entry(1, 1, "B") + noted_entry(2, "d1") + step_entry(1, 0, "B"),
+         true,
+         a + step_entry(1, 0, "B") + save_entry(2) + step_entry(1, 1, "B") + noted_entry(2, "d1") + step_entry(1, 0, "B") +
+             c},
+        {"taken after the mark, undone, noted, redone",
+         a + save_entry(1) + step_entry(1, 0, "B") + step_entry(1, 1, "B") + noted_entry(2, "d1") + step_entry(1, 0, "B"),
+         true, a + save_entry(1) + step_entry(1, 1, "B") + noted_entry(2, "d1") + step_entry(1, 0, "B") + c},
+        {"noted as the steps stand", a + save_entry(1) + step_entry(1, 0, "B") + noted_entry(2, "d1"), false,
+         a + save_entry(1) + step_entry(1, 0, "B") + noted_entry(2, "d1") + c},
+    };
+    for (const auto& row : cases)
+        for (const bool rewritten : {false, true}) {
+            ASSERT_NO_FATAL_FAILURE(write_index(file.path, row.text, rewritten));
+            if (rewritten) EXPECT_EQ(row.rewrite, read_file(file.path)) << row.name;
+            std::unique_ptr<HVDBIndex> index = file.read_back();
+            ASSERT_TRUE(index->take_noted_save("d1")) << row.name << " " << rewritten;
+            EXPECT_EQ(2, index->last_save()) << row.name << " " << rewritten;
+            EXPECT_EQ(row.changedSinceSave, index->changed_since_save()) << row.name << " " << rewritten;
+        }
 }
 
 TEST(SessionIndex, EntriesAfterWhereTheReaderStopsAreRewrittenAway) {

@@ -3,6 +3,7 @@
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibCore/fileutils/hviosseam.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvlockfile.h"
 #include "LibDate/date/hvfixedclock.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
 
@@ -172,6 +174,57 @@ TEST_F(LockFileTest, AKilledHoldersLockIsTakenOverOnlyWithForce) {
     EXPECT_EQ(lock.holder(), holder_text(getpid()));
     LockHolderProcess later(file);
     EXPECT_FALSE(later.locked());
+}
+
+// Takes the lock for a second program the moment the first, which found the
+// same holder gone, is about to remove that holder's lock.
+class TakenOverFirst : public HVIosSeam {
+public:
+    TakenOverFirst(HVLockFile& second, const std::string& file, const std::string& lockPath)
+        : m_second(second), m_file(file), m_lockPath(lockPath), m_previous(HVIosSeam::install(this)) {}
+    ~TakenOverFirst() override { HVIosSeam::install(m_previous); }
+    int intercept(Call call, const char* path) override {
+        if ((call == Unlink || call == Rename) && !m_taken && path != nullptr && m_lockPath == path) {
+            m_taken = true;
+            m_status = m_second.lock(m_file, true);
+        }
+        return HVIosSeam::intercept(call, path);
+    }
+    TakenOverFirst(const TakenOverFirst&) = delete;
+    TakenOverFirst& operator=(const TakenOverFirst&) = delete;
+
+    bool m_taken = false;
+    int m_status = -1;
+
+private:
+    HVLockFile& m_second;
+    const std::string m_file;
+    const std::string m_lockPath;
+    HVIosSeam* m_previous;
+};
+
+// Two programs take over a killed holder's lock at once: the one that put
+// its lock in place first keeps it, the other is refused.
+TEST_F(LockFileTest, TwoTakingOverAKilledHoldersLockAtOnceLeaveItToOne) {
+    LockHolderProcess holder(file);
+    ASSERT_TRUE(holder.locked());
+    holder.kill_hard();
+    HVLockFile first;
+    HVLockFile second;
+    int status = HVErrC_ok;
+    {
+        TakenOverFirst race(second, file, lock_path());
+        status = first.lock(file, true);
+        ASSERT_TRUE(race.m_taken);
+        EXPECT_EQ(HVErrC_ok, race.m_status);
+    }
+    EXPECT_NE(HVErrC_ok, status);
+    EXPECT_EQ(holder_text(getpid()), second.holder());
+    EXPECT_TRUE(file_exists(lock_path()));
+    EXPECT_EQ(0u, hvtest::read_file(lock_path()).find(std::to_string(getpid()) + "\n"));
+    const QStringList aside = QDir(QString::fromStdString(directory_part(file)))
+                                  .entryList({"*.stale-*"}, QDir::System | QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(aside.isEmpty()) << aside.join(" ").toStdString();
 }
 
 TEST_F(LockFileTest, ALinkToTheFileMeetsTheSameLock) {
