@@ -4,6 +4,7 @@
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/databasetestsupport.h"
+#include "tests/support/hometestsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,34 @@ TEST(VarsEvaluation, CommitsGiveWhatAFullRecalculationGives) {
     ASSERT_FALSE(is_error(incremental->update(2)));
     ASSERT_FALSE(is_error(full.update(2)));
     EXPECT_EQ(ours.variables(), theirs.variables());
+}
+
+// The built table written to a file of its own, opened by the database given.
+bool open_copy(HVDatabase& source, const std::string& name, HVDatabase& database) {
+    const std::string path = hvtest::fresh_dir(name) + "/records.hvprayer";
+    hvtest::forget_companions(path);
+    std::ostringstream text;
+    if (is_error(source.write_file(text, 0, false, std::string())) || !hvtest::write_file(path, text.str()))
+        return false;
+    return !is_error(database.open(path, false, std::string(), true, true, false));
+}
+
+// A record at the top of the tree, read from a file, tells its changes as one
+// added in this run does: its children that read it follow its commit.
+TEST(VarsEvaluation, ACommitOfATopRecordReadFromAFileReachesItsReaders) {
+    HV_LOADED_DATABASE(source);
+    Twin made{*source, {}};
+    ASSERT_TRUE(made.build());
+    HVDatabase database("HarvoltTest");
+    ASSERT_TRUE(open_copy(*source, "varsevaltop", database));
+    Twin file{database, made.ids};
+    // Record 5 (below the top record 6) stops taking numbers, and another
+    // commit follows its own, so nothing else has it visited again.
+    ASSERT_FALSE(is_error(file.edit(5, "Counter", "own", false)));
+    ASSERT_FALSE(is_error(file.edit(4, "Name", "Solo", false)));
+    ASSERT_FALSE(is_error(file.edit(6, "Title", "Cellar", false)));
+    EXPECT_NE(file.variables().find("5 Label=child of Cellar settled"), std::string::npos) << file.variables();
+    EXPECT_NE(file.variables().find("7 Path=child of Cellar/leaf settled"), std::string::npos) << file.variables();
 }
 
 }  // namespace
