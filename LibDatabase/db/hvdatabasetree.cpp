@@ -57,6 +57,9 @@ int HVDatabase::resolve() {
     for (int i = 0; i < object_slot_count(); ++i) {
         if (i > 0) HVDBObject::prefetch_placements_ahead(table.data(), table.size(), i - 1);
         HVDBObject* record = object_at(i);
+        // A top record read from a file belongs to this database as one added
+        // here does, or its changes would reach none of the records reading it.
+        if (record->parent_id() < 0) record->set_parent(nullptr, this);
         if (record->parent_id() < 0 || record->state() == kDeleted) continue;
         HVDBObject* parent = find_object(record->parent_id());
         if (parent == nullptr) {

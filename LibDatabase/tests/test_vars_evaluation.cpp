@@ -1,12 +1,16 @@
 // The evaluation of all records visits only the records a change can reach:
-// after every committed edit of a table, each record's variables equal those
-// of a twin database whose full recalculation evaluates every record.
+// after every committed edit of a table, and every undo and redo of one, each
+// record's variables equal those of a twin database whose full recalculation
+// evaluates every record.
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/databasetestsupport.h"
+#include "tests/support/hometestsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +53,24 @@ const char* const kGrandchildSpec =
     "$<Path> = eval(\"$<^Label>/$<Name>\");\n";
 const char* const kLoneSpec = "$<Name> = init(\"lone\");\n$<Echo> = eval(\"$<Name>!\");\n";
 
+// The definitions of the four kinds of record.
+struct Specs {
+    const char* parent;
+    const char* child;
+    const char* grandchild;
+    const char* lone;
+};
+const Specs kNumbered = {kParentSpec, kChildSpec, kGrandchildSpec, kLoneSpec};
+// The same readings without auto-numbers, whose values count the evaluations
+// that reached them and so differ from those of a file read again.
+const Specs kUnnumbered = {
+    "$<Title> = init(\"Home\");\n$<Plain> = eval(\"$=(1+2) apples\");\n",
+    "$<Name> = init(\"child\");\n"
+    "$<Label> = eval(\"$<Name> of $<Title>\");\n"
+    "$<Up> = eval(\"$<%U^Title>\");\n"
+    "$<Size> = eval(\"$=('$<Name>'.length)\");\n",
+    kGrandchildSpec, kLoneSpec};
+
 struct Twin {
     HVDatabase& database;
     std::vector<int> ids;  // in the order the script below names them
@@ -74,9 +96,9 @@ struct Twin {
     // Two parents with children and grandchildren, a lone record, and a
     // child filed before the parent it is moved below (a parent after its
     // child in the table).
-    bool build() {
-        const int parent = spec("Parent", kParentSpec), child = spec("Child", kChildSpec);
-        const int grandchild = spec("Grandchild", kGrandchildSpec), lone = spec("Lone", kLoneSpec);
+    bool build(const Specs& specs = kNumbered) {
+        const int parent = spec("Parent", specs.parent), child = spec("Child", specs.child);
+        const int grandchild = spec("Grandchild", specs.grandchild), lone = spec("Lone", specs.lone);
         if (parent < 0 || child < 0 || grandchild < 0 || lone < 0) return false;
         add(nullptr, parent);     // 0
         add(at(0), child);        // 1
@@ -150,6 +172,91 @@ TEST(VarsEvaluation, CommitsGiveWhatAFullRecalculationGives) {
     ASSERT_FALSE(is_error(incremental->update(2)));
     ASSERT_FALSE(is_error(full.update(2)));
     EXPECT_EQ(ours.variables(), theirs.variables());
+}
+
+// The built table written to a file of its own, opened by the database given.
+bool open_copy(HVDatabase& source, const std::string& name, HVDatabase& database) {
+    const std::string path = hvtest::fresh_dir(name) + "/records.hvprayer";
+    hvtest::forget_companions(path);
+    std::ostringstream text;
+    if (is_error(source.write_file(text, 0, false, std::string())) || !hvtest::write_file(path, text.str()))
+        return false;
+    return !is_error(database.open(path, false, std::string(), true, true, false));
+}
+
+// A record at the top of the tree, read from a file, tells its changes as one
+// added in this run does: its children that read it follow its commit.
+TEST(VarsEvaluation, ACommitOfATopRecordReadFromAFileReachesItsReaders) {
+    HV_LOADED_DATABASE(source);
+    Twin made{*source, {}};
+    ASSERT_TRUE(made.build());
+    HVDatabase database("HarvoltTest");
+    ASSERT_TRUE(open_copy(*source, "varsevaltop", database));
+    Twin file{database, made.ids};
+    // Record 5 (below the top record 6) stops taking numbers, and another
+    // commit follows its own, so nothing else has it visited again.
+    ASSERT_FALSE(is_error(file.edit(5, "Counter", "own", false)));
+    ASSERT_FALSE(is_error(file.edit(4, "Name", "Solo", false)));
+    ASSERT_FALSE(is_error(file.edit(6, "Title", "Cellar", false)));
+    EXPECT_NE(file.variables().find("5 Label=child of Cellar settled"), std::string::npos) << file.variables();
+    EXPECT_NE(file.variables().find("7 Path=child of Cellar/leaf settled"), std::string::npos) << file.variables();
+}
+
+// Each record's variables, whatever order a read gave them.
+std::string sorted_lines(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    std::string sorted;
+    for (const std::string& line : lines) sorted += line + '\n';
+    return sorted;
+}
+
+// Random commits, undos and redos on a file, each done alike on a twin file
+// whose commits evaluate every record and whose undo and redo read the file
+// again: values that read the record's own variables, its parent's and its
+// grandparent's, an expression, a reference to itself and one to nothing.
+TEST(VarsEvaluation, UndoAndRedoGiveWhatAFullRecalculationGives) {
+    HV_LOADED_DATABASE(source);
+    Twin made{*source, {}};
+    ASSERT_TRUE(made.build(kUnnumbered));
+    HVDatabase incremental("HarvoltTest");
+    FullDatabase full;
+    ASSERT_TRUE(open_copy(*source, "varsevalundo", incremental));
+    ASSERT_TRUE(open_copy(*source, "varsevalundofull", full));
+    full.read_again_on_undo(true);
+    Twin ours{incremental, made.ids};
+    Twin theirs{full, made.ids};
+    ASSERT_EQ(sorted_lines(ours.variables()), sorted_lines(theirs.variables()));
+
+    const char* const values[] = {"Garden", "Anna", "12", "$<Title> again", "$<^Name> too", "$<Nowhere>"};
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        std::mt19937 random(seed);
+        for (int step = 0; step < 50; ++step) {
+            const unsigned kind = random() % 6;
+            std::string done;
+            if (kind == 4 && incremental.can_undo()) {
+                done = "undo";
+                ASSERT_FALSE(is_error(incremental.undo()));
+                ASSERT_FALSE(is_error(full.undo()));
+            } else if (kind == 5 && incremental.can_redo()) {
+                done = "redo";
+                ASSERT_FALSE(is_error(incremental.redo()));
+                ASSERT_FALSE(is_error(full.redo()));
+            } else {
+                // A variable its spec defines: the parents' title, the others' name.
+                const int record = static_cast<int>(random() % made.ids.size());
+                const char* tag = record == 0 || record == 6 ? "Title" : "Name";
+                const char* value = values[random() % 6];
+                done = "edit of " + std::to_string(record) + " " + tag + " to " + value;
+                ASSERT_FALSE(is_error(ours.edit(record, tag, value, false)));
+                ASSERT_FALSE(is_error(theirs.edit(record, tag, value, false)));
+            }
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) + ": " + done);
+            ASSERT_EQ(sorted_lines(ours.variables()), sorted_lines(theirs.variables()));
+        }
+    }
 }
 
 }  // namespace

@@ -118,10 +118,13 @@ int HVCalMaintenance::after_load() {
 int HVCalMaintenance::recalculate() {
     ++m_generation;
     const HVDate now = HVDate::now();
+    // Only the last whole pass's turns are compared with the clock: the key it
+    // is held against needs none, and they were most of its making.
     if (m_lastPass.may_hold_at(now) && m_lastPass.holds_for(pass_key(now))) return HVErrC_ok;
     m_lastPass.clear();
     if (is_error(recalculate_whole(now))) return trace_error(HV_LOCATION);
     m_lastPass = pass_key(now);
+    add_clock_turns(m_lastPass, now);
     return HVErrC_ok;
 }
 
@@ -172,8 +175,7 @@ int HVCalMaintenance::update_recency(const HVDate& now) {
 
 // Every calorie object the pass reads, with the one-off inputs records embed;
 // the clock's part: where a figure follows it to the instant, the pass holds
-// only at that instant, else until the clock passes a day boundary, a meal's
-// due time on the page's day or a turn of the pregnancy stage.
+// only at that instant, else until the clock passes one of the turns.
 HVCalPassKey HVCalMaintenance::pass_key(const HVDate& now) const {
     HVCalPassKey key;
     const HVDate& day = m_data.m_day.date();
@@ -190,17 +192,22 @@ HVCalPassKey HVCalMaintenance::pass_key(const HVDate& now) const {
         const HVDRecord* record = m_data.m_records.at(i);
         if (record != nullptr) key.add_object(record->one_off_input());
     }
+    return key;
+}
+
+// The instants at which what the pass compares with the clock may turn: a day
+// boundary, a meal's due time on the page's day, a turn of the pregnancy stage.
+void HVCalMaintenance::add_clock_turns(HVCalPassKey& key, const HVDate& now) const {
     const HVDate today = now.start_of_day();
     key.add_turn(today);
     key.add_turn(now.end_of_day());
     key.add_turn((today + HVDuration::from_seconds(36 * 3600)).start_of_day());
     for (const HVDate& turn : m_totals.pregnancy_stage_turns()) key.add_turn(turn);
-    const HVDateSlot shown = HVDateSlot::day_of(day);
+    const HVDateSlot shown = HVDateSlot::day_of(m_data.m_day.date());
     each_live(m_data.m_meals, [&](const HVDMeal* meal) {
         const HVDate turn = m_due.meal_due_turn(shown, *meal);
         if (turn.is_valid()) key.add_turn(turn);
     });
-    return key;
 }
 
 // Recency counts from each record to now, the weight goal plans from now and

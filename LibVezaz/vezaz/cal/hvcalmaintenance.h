@@ -61,6 +61,7 @@ private:
     void rate_inputs();
     int recalculate_whole(const HVDate& now);
     HVCalPassKey pass_key(const HVDate& now) const;
+    void add_clock_turns(HVCalPassKey& key, const HVDate& now) const;
     HVCalPassKey::Settings pass_settings() const;
     bool reads_clock_to_the_instant() const;
 

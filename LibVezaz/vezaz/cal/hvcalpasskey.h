@@ -51,7 +51,8 @@ public:
 
     // Whether a pass with the later key gives what the pass of this key gave:
     // the same objects, stamps, settings and day, and a clock that stayed at
-    // the same instant or, where only comparisons read it, moved past no turn.
+    // the same instant or, where only comparisons read it, moved past none of
+    // this key's turns (the later key's own are not read).
     bool holds_for(const HVCalPassKey& later) const;
     // Whether a key taken at now could hold at all: one that follows the clock
     // to the instant holds only at its own, and then no later key need be made.
