@@ -69,6 +69,7 @@ void HVDialogQt::set_background(const std::string& image) {
 // top-level dialog do first.
 int HVDialogQt::prepare_to_show() {
     if (m_restoreGeometry && is_error(restore_geometry(this))) return trace_error(HV_LOCATION);
+    fit_to_screen(this);
     if (is_error(update_display())) return trace_error(HV_LOCATION);
     if (is_error(opened())) return trace_error(HV_LOCATION);
     return HVErrC_ok;

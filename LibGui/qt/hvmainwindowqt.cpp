@@ -30,6 +30,7 @@ std::ostream& HVMainWindowQt::dump(std::ostream& out, int indent) const {
 
 int HVMainWindowQt::show_window() {
     if (!isMinimized()) restore_geometry(this);
+    fit_to_screen(this);
     const int status = update_display();
     if (is_error(status)) return trace_error(HV_LOCATION);
     show();

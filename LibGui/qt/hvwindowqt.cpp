@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -99,14 +100,25 @@ int HVWindowQt::restore_geometry(QWidget* w) {
     return HVErrC_ok;
 }
 
-// The frame is known once the window shows; before, room is kept for the
-// title bar and the borders the style would draw.
+// The frame is known once the desktop has drawn it, or told the margins it
+// will draw; until then room is kept for the title bar and the borders the
+// style would draw.
+QSize HVWindowQt::frame_room(const QWidget* w) {
+    const QSize drawn = w->frameGeometry().size() - w->size();
+    if (drawn.width() > 0 && drawn.height() > 0) return drawn;
+    const QMargins told = w->windowHandle() != nullptr ? w->windowHandle()->frameMargins() : QMargins();
+    if (!told.isNull()) return QSize(told.left() + told.right(), told.top() + told.bottom());
+    const int border = 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    return QSize(border, border + w->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+}
+
 void HVWindowQt::fit_to_screen(QWidget* w) {
     const QScreen* screen = w->isWindow() ? w->screen() : nullptr;
-    if (screen == nullptr) return;
-    const int border = 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    const QSize frame = w->isVisible() ? w->frameGeometry().size() - w->size()
-                                       : QSize(border, border + w->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    // A maximised window is the desktop's to place.
+    if (screen == nullptr || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0) return;
+    // Made now rather than when shown, so that the desktop can tell its frame.
+    w->winId();
+    const QSize frame = frame_room(w);
     const QRect room = screen->availableGeometry();
     const QSize size(std::min(w->width(), room.width() - frame.width()),
                      std::min(w->height(), room.height() - frame.height()));

@@ -9,6 +9,7 @@ class HVIdString;
 class HVWidgetMgrQt;
 class QAction;
 class QComboBox;
+class QSize;
 class QTabWidget;
 class QWidget;
 
@@ -42,6 +43,7 @@ public:
 
     static int restore_geometry(QWidget* w);
     // A top-level window no larger than the free area of the screen it opens on, and inside it.
+    // The window bases call it as they open a window.
     static void fit_to_screen(QWidget* w);
     static int save_geometry(QWidget* w);
     static int save_selected_tab(QTabWidget* tabs);
@@ -84,6 +86,8 @@ protected:
     };
 
 private:
+    static QSize frame_room(const QWidget* w);
+
     HVWidgetMgrQt* m_widgetMgr;
     Level m_embeddedLevel;
 };

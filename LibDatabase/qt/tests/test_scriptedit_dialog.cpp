@@ -9,6 +9,7 @@
 #include "LibGui/qt/hvtextbrowserqt.h"
 #include "LibGui/qt/hvtexteditqt.h"
 
+#include <QScreen>
 #include <QTimer>
 
 using namespace defedittest;
@@ -71,7 +72,9 @@ TEST_F(ScriptEdit, EditModeShowsTheScriptWithItsBar) {
     use_editor(fake.command());
     HVScriptEditQt* d = show_editor(owner->script_at(0), true);
     EXPECT_EQ("Script Edit", d->windowTitle());
-    EXPECT_EQ(QSize(593, 634), d->size());
+    // Built 593 x 634, and no taller than the test screen lets it open.
+    EXPECT_EQ(593, d->width());
+    EXPECT_TRUE(d->screen()->availableGeometry().contains(d->frameGeometry()));
     EXPECT_EQ("greet", name_field(d)->text());
     EXPECT_EQ("G", shortcut_field(d)->text());
     EXPECT_EQ("say('hi');\n", script_field(d)->toPlainText());

@@ -225,27 +225,33 @@ TEST(MsgBoxAnswers, TheMessageKeepsAMarginFromTheRightEdge) {
 }
 
 // A long message, as the read-only note after "Open Anyway" on a long path,
-// wraps inside a box that fits the screen, and every line of it shows.
+// wraps inside a box that fits the screen, and every line of it shows: a
+// path without a blank, longer than the screen is wide, too.
 TEST(MsgBoxAnswers, ALongMessageWrapsInABoxThatFitsTheScreen) {
-    const std::string text =
+    const std::string texts[] = {
         "/home/someone/Documents/Harvolt/Prayer Notes/Family and Friends.hvprayer is open in another copy of the "
         "program (process 4242 of harvoltprayer on a-rather-long-host-name.example.org), so it was opened "
-        "read-only: changes made here cannot be saved.";
-    QWidget parent;
-    parent.show();
-    ModalAnswerer answerer;
-    answerer.then([&](QWidget* box) {
-        QCoreApplication::processEvents();
-        const QRect screen = box->screen()->availableGeometry();
-        EXPECT_LE(box->frameGeometry().width(), screen.width());
-        EXPECT_LE(box->frameGeometry().height(), screen.height());
-        auto* message = box->findChild<QLabel*>("messageField");
-        ASSERT_NE(message, nullptr);
-        EXPECT_TRUE(message->wordWrap());
-        EXPECT_EQ(message->text().toStdString(), text);
-        EXPECT_GE(message->height(), message->heightForWidth(message->width()));
-        EXPECT_TRUE(box->rect().contains(message->geometry().translated(message->parentWidget()->pos())));
-        box_button(box, 1)->click();
-    });
-    answerer.run([&] { HVMessageBoxQt::show_message("Load File", text, &parent); });
+        "read-only: changes made here cannot be saved.",
+        "/home/someone/Documents/Harvolt/Prayer_Notes/Family_and_Friends/Church_and_Home_Groups/Every_Week/"
+        "Kept_Since_Twenty_Twenty/Shared_With_The_Whole_Family/Family_and_Friends.hvprayer is open in another copy.",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        QWidget parent;
+        parent.show();
+        ModalAnswerer answerer;
+        answerer.then([&](QWidget* box) {
+            QCoreApplication::processEvents();
+            const QRect screen = box->screen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(box->frameGeometry()));
+            auto* message = box->findChild<QLabel*>("messageField");
+            ASSERT_NE(message, nullptr);
+            EXPECT_TRUE(message->wordWrap());
+            EXPECT_EQ(message->text().toStdString(), text);
+            EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+            EXPECT_TRUE(box->rect().contains(message->geometry().translated(message->parentWidget()->pos())));
+            box_button(box, 1)->click();
+        });
+        answerer.run([&] { HVMessageBoxQt::show_message("Load File", text, &parent); });
+    }
 }

@@ -98,12 +98,12 @@ TEST(ShowWindow, RestoresTheGeometryRedrawsThenShows) {
     CountingWindow window;
     settings.set("countingWindow.x", "100");
     settings.set("countingWindow.y", "50");
-    settings.set("countingWindow.width", "800");
-    settings.set("countingWindow.height", "600");
+    settings.set("countingWindow.width", "600");
+    settings.set("countingWindow.height", "400");
     EXPECT_EQ(window.show_window(), HVErrC_ok);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.display, 1);
-    EXPECT_EQ(window.size(), QSize(800, 600));
+    EXPECT_EQ(window.size(), QSize(600, 400));
 }
 
 TEST(ShowWindow, AFailingRedrawLeavesTheWindowHidden) {

@@ -201,6 +201,7 @@ int HVCalMainQt::fill_day_table(const HVDCalPage& page) {
             static const QIcon addIcon(":/LibGui/images/32/Add.png");
             auto* add = new QPushButton(addIcon, QString());
             add->setToolTip("Add a record to this meal.");
+            add->setAccessibleName(tr("Add a record to %1").arg(QString::fromStdString(group.m_name.m_text)));
             add->setProperty("Meal", group.m_id);
             connect(add, &QPushButton::clicked, this, &HVCalMainQt::add_pressed);
             dayTable->setCellWidget(row, kQuantityColumn, add);

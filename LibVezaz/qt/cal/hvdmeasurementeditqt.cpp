@@ -23,6 +23,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -86,7 +87,8 @@ void HVDMeasurementEditQt::set_up() {
                                      &HVDMeasurementEditQt::cancel_pressed);
         box->add_help_button(this, "cal_measurement.html", "This lets you add a weight measurement.");
     }
-    timeField->add_inline_button(":/LibGui/images/32/Expand.png", "1date_browse( )", this);
+    timeField->add_inline_button(":/LibGui/images/32/Expand.png", "1date_browse( )", this)
+        ->setAccessibleName(tr("Choose the time"));
     valueField->set_select_on_focus(true);
 }
 

@@ -31,6 +31,7 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -110,8 +111,9 @@ void HVDRecordEditQt::set_up(bool /*again*/) {
                                       &HVDRecordEditQt::editValues_pressed, std::string());
         box->add_help_button(this, "cal_add.html", "This lets you edit a single vezaz record.");
     }
-    timeField->add_inline_button(kExpandIcon, "1date_browsed( )", this);
-    foodField->add_inline_button(kExpandIcon, "1edit_input_pressed( )", this);
+    timeField->add_inline_button(kExpandIcon, "1date_browsed( )", this)->setAccessibleName(tr("Choose the time"));
+    foodField->add_inline_button(kExpandIcon, "1edit_input_pressed( )", this)
+        ->setAccessibleName(tr("Choose what was eaten or done"));
 }
 
 HVVezaz* HVDRecordEditQt::vezaz() const { return dynamic_cast<HVVezaz*>(m_database); }

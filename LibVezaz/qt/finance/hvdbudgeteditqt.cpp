@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpacerItem>
 #include <QSpinBox>
 
@@ -51,7 +52,8 @@ HVDBudgetEditQt::HVDBudgetEditQt(HVVezaz* vezaz, HVDBudget* budget, bool creatin
     : HVDFinRecordEditQt(s_kind, vezaz, budget, creating, parent), m_budget(budget) {
     setup_ui();
     init_dialog(false);
-    startField->add_inline_button(":/LibGui/images/32/Expand.png", "1date_browse( )", this);
+    startField->add_inline_button(":/LibGui/images/32/Expand.png", "1date_browse( )", this)
+        ->setAccessibleName(tr("Choose the start date"));
 }
 
 HVDBudgetEditQt::~HVDBudgetEditQt() = default;

@@ -163,5 +163,6 @@ void HVDTransEditQt::connect_form(bool swipe) {
     connect(accountClear, &QPushButton::toggled, this, &HVDTransEditQt::account_cleared);
     connect(budgetClear, &QPushButton::toggled, this, &HVDTransEditQt::budget_cleared);
     connect(todoButton, &QPushButton::clicked, this, &HVDTransEditQt::paid_pressed);
-    dateField->add_inline_button(":/LibGui/images/32/Expand.png", "1date_browse( )", this);
+    dateField->add_inline_button(":/LibGui/images/32/Expand.png", "1date_browse( )", this)
+        ->setAccessibleName(tr("Choose the date"));
 }

@@ -1,9 +1,7 @@
 // Every reachable control of the entry editors has a name a screen reader reads.
 #include "LibGui/qt/tests/accessibletestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
-#include "LibVezaz/qt/hvdentryeditqt.h"
-#include "LibVezaz/qt/prayer/hvdprayertypeeditqt.h"
-#include "LibVezaz/qt/tests/vezazdbtestsupport.h"
+#include "LibVezaz/qt/tests/editorcasestestsupport.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 
 #include <QApplication>
@@ -18,12 +16,7 @@ namespace {
 
 using hvguitest::ModalAnswerer;
 
-struct EditorCase {
-    const char* name;
-    std::function<int(vzqt::VezazDB&, int typeId)> open;
-};
-
-class EditorNames : public ::testing::TestWithParam<EditorCase> {};
+class EditorNames : public ::testing::TestWithParam<editorcases::EditorCase> {};
 
 // Every page of the editor, each shown in turn: its tabs and the controls the
 // keyboard reaches there have names a screen reader reads; and every control
@@ -52,27 +45,6 @@ TEST_P(EditorNames, EveryReachableControlHasAName) {
     EXPECT_EQ(unnamed, std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Editors, EditorNames,
-    ::testing::Values(
-        EditorCase{"Prayer",
-                   [](vzqt::VezazDB& data, int typeId) {
-                       return HVDEntryEditQt::edit_prayer(data.db(), -1, typeId, -1, false, HVSlotQt(), nullptr);
-                   }},
-        EditorCase{"Event",
-                   [](vzqt::VezazDB& data, int) {
-                       return HVDEntryEditQt::edit_event(data.db(), -1, -1, false, HVSlotQt(), nullptr);
-                   }},
-        EditorCase{"Person",
-                   [](vzqt::VezazDB& data, int) {
-                       return HVDEntryEditQt::edit_person(data.db(), -1, "Anna Smith", "", false, HVSlotQt(),
-                                                          nullptr);
-                   }},
-        EditorCase{"PrayerType",
-                   [](vzqt::VezazDB& data, int typeId) {
-                       QWidget caller;
-                       return HVDPrayerTypeEditQt::open(data.db(), typeId, true, &caller);
-                   }}),
-    [](const ::testing::TestParamInfo<EditorCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Editors, EditorNames, ::testing::ValuesIn(editorcases::kEditors), editorcases::case_name);
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "LibCore/param/hvparam.h"
 #include "LibGui/qt/hvdetailseditqt.h"
 #include "LibGui/qt/hvtexteditqt.h"
+#include "LibVezaz/qt/cal/hvdinputeditqt.h"
 #include "LibVezaz/qt/cal/tests/choosertestsupport.h"
 
 #include <QRadioButton>
@@ -327,6 +328,9 @@ TEST_F(Chooser, AConfirmedWebAddressIsStoredAndOpensWithTheEditor) {
                                click(box_button(editor, "Ok"));
                            },
                            [&](QWidget* editor) {
+                               // It opens cut to the 800 pixels of the test screen.
+                               editor->resize(800, editor->height());
+                               ASSERT_EQ(qobject_cast<HVDInputEditQt*>(editor)->update_display(), HVErrC_ok);
                                fromWeb = editor->findChild<HVTextEditQt*>("webTextField")->isVisibleTo(editor);
                                click(box_button(editor, "Cancel"));
                            }}),

@@ -332,6 +332,9 @@ TEST_F(InputForm, TheWebAreaShowsOnlyWhenAskedAndAtLeast800Wide) {
     ASSERT_EQ(run(world.id_of("Apple"),
                   [&](HVDInputEditQt* editor) {
                       auto* area = editor->findChild<HVTextEditQt*>("webTextField");
+                      // The editor opens cut to the 800 pixels of the test screen.
+                      editor->resize(800, 653);
+                      ASSERT_EQ(editor->update_display(), HVErrC_ok);
                       EXPECT_FALSE(area->isHidden());
                       editor->resize(799, 653);
                       ASSERT_EQ(editor->update_display(), HVErrC_ok);
