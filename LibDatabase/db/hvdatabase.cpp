@@ -1,12 +1,11 @@
 // The database object itself: construction, reset, assignment, its header
 // record, the dump, the class registration, the base behaviour of its
-// virtual operations, the worker loop, and the operations its parts do.
+// virtual operations, and the operations its parts do.
 #include "LibDatabase/db/hvdatabase.h"
 
 #include "LibComms/thread/hvmutexlocker.h"
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/debug/hvdump.h"
-#include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/param/hvparam.h"
 #include "LibCore/textstr/textconvert.h"
@@ -26,8 +25,6 @@
 namespace {
 const HVObjectRegistrar s_registrar("HVDatabase", &HVDatabase::create_instance);
 
-const int kWorkerWaitMs = 10000;
-
 template <class T>
 void dump_container_rows(HVDump& d, const char* member, const HVDBContainer<T>& container) {
     for (int i = 0; i < container.size(); ++i) d.add(member, dump_of(*container.at(i)), i);
@@ -37,16 +34,16 @@ void dump_container_rows(HVDump& d, const char* member, const HVDBContainer<T>& 
 // A million ids below INT_MAX: room that no database of this program comes near.
 const int HVDatabase_maxRecordId = INT_MAX - 1000000;
 
-HVDatabaseImpl::HVDatabaseImpl()
+HVDatabaseImpl::HVDatabaseImpl(HVDatabase& database)
     : m_object(true), m_objectSpec(hvdbtags::kSpecs), m_query(hvdbtags::kQueries),
       m_note(hvdbtags::kNotes), m_uniqueId(1), m_lastFullWrite(0), m_lastPartialWrite(0),
       m_lastStructureChange(0), m_readOnly(false), m_isLoaded(false),
       m_isResolved(false),
       m_autoSave(true), m_loadID(0), m_databaseFileVersion(0), m_appFileVersion(0), m_featureCount(0),
       m_writeTime(HVDate::s_endOfTime), m_backgroundSignal(false), m_pauseBackground(false), m_actionMgr(nullptr),
-      m_applyDepth(0) {}
+      m_applyDepth(0), m_worker(database, m_pauseBackground) {}
 
-HVDatabase::HVDatabase(const std::string& appType) : HVDBObject(), HVThread(), impl(new HVDatabaseImpl) {
+HVDatabase::HVDatabase(const std::string& appType) : HVDBObject(), impl(new HVDatabaseImpl(*this)) {
     clear(true);
     impl->m_appType = appType;
     impl->m_checker.set_database(this);
@@ -56,7 +53,7 @@ HVDatabase::HVDatabase(const std::string& appType) : HVDBObject(), HVThread(), i
 }
 
 HVDatabase::HVDatabase(const HVDatabase& other)
-    : HVDBObject(other), HVThread(), impl(new HVDatabaseImpl) {
+    : HVDBObject(other), impl(new HVDatabaseImpl(*this)) {
     clear(true);
     *this = other;
     impl->m_checker.set_database(this);
@@ -66,7 +63,7 @@ HVDatabase::HVDatabase(const HVDatabase& other)
 }
 
 HVDatabase::~HVDatabase() {
-    stop_worker();
+    impl->m_worker.stop();
     delete impl;
 }
 
@@ -311,37 +308,14 @@ int HVDatabase::reference_choices(const std::string&, std::vector<std::string>&)
 
 HVDatabase* HVDatabase::create_empty(const std::string& appType) const { return new HVDatabase(appType); }
 
-// The worker loop: never started by this program, it is there for
-// subclasses that want periodic work on the database's own thread. It waits
-// on the thread's wake condition, which stopping wakes.
-int HVDatabase::execute() {
-    while (!stop_requested()) {
-        wake_condition().wait(kWorkerWaitMs);
-        if (stop_requested()) break;
-        if (impl->m_pauseBackground) continue;
-        try {
-            if (is_error(background_work())) trace_error(HV_LOCATION);
-        } catch (const HVErrDetails&) {
-            trace_error(HV_LOCATION);
-        }
-    }
-    return HVErrC_ok;
-}
-
-int HVDatabase::stop_worker() {
-    if (!is_running()) return HVErrC_ok;
-    request_stop();
-    wake_condition().wake_all();
-    wait_finished();
-    return HVErrC_ok;
-}
-
 bool HVDatabase::take_background_signal() {
     HVMutexLocker locker(&impl->m_signalMutex);
     const bool signal = impl->m_backgroundSignal;
     impl->m_backgroundSignal = false;
     return signal;
 }
+
+HVDatabaseWorker* HVDatabase::worker() { return &impl->m_worker; }
 
 // The parts' operations.
 

@@ -1,7 +1,6 @@
 #ifndef HVDATABASE_H
 #define HVDATABASE_H
 
-#include "LibComms/thread/hvthread.h"
 #include "LibDatabase/db/hvdbobject.h"
 
 #include <cstddef>
@@ -10,6 +9,7 @@
 #include <vector>
 
 class HVDatabaseImpl;
+class HVDatabaseWorker;
 struct HVFilingPlaces;
 class HVDBActionMgr;
 class HVDBChecker;
@@ -40,7 +40,7 @@ std::string companion_file_path(const std::string& path);
 // must be written. The database is itself a stored record: id 0, container
 // tag "DB", and the containers "OS", "QU" and "NO" of its specs, queries and
 // notes. Its object table owns every record; containers only list them.
-class HVDatabase : public HVThread, public virtual HVDBObject {
+class HVDatabase : public virtual HVDBObject {
 public:
     explicit HVDatabase(const std::string& appType);
     // An empty database that takes the other's header fields; no records.
@@ -57,11 +57,7 @@ public:
     // The class registry's create function of "HVDatabase".
     static int create_instance(HVObject** out, const HVObject* source);
 
-    // QObject and the record both have a parent; the record's is meant.
-    using HVDBObject::parent;
-
     // Virtual operations of the database, in their order.
-    int execute() override;
     virtual int add_missing_child(HVDBObject* parent, const std::string& memberTag, int specId,
                                   HVDBObject** out);
     virtual int change_id(HVDBObject* record, int newId);
@@ -175,7 +171,6 @@ public:
     std::string cloud_report() const;
     static std::string scratch_file_path(const std::string& path);
     bool has_session_file(const std::string& fileName) const;
-    int stop_worker();
 
     // Spec resolution.
     int resolve_spec(HVObjectSpec* spec, int* errorLine);
@@ -230,6 +225,8 @@ public:
     void set_note_url(const std::string& url);
     int sync_state() const;
     bool take_background_signal();
+    // The background thread, not started unless a caller starts it.
+    HVDatabaseWorker* worker();
 
     // The database file, its session, backups and linked copies.
     int check_intermediate_files(bool keepSession, bool remove);

@@ -4,6 +4,7 @@
 #include "LibComms/thread/hvmutex.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibCore/ptrarray/hvptrarrayindex.h"
+#include "LibDatabase/db/hvdatabaseworker.h"
 #include "LibDatabase/db/hvdbchecker.h"
 #include "LibDatabase/db/hvdbcontainer.h"
 #include "LibDatabase/db/hvdbdefinitions.h"
@@ -81,7 +82,7 @@ struct HVFitScratch {
 // containers are gone before the object table deletes the records.
 class HVDatabaseImpl {
 public:
-    HVDatabaseImpl();
+    explicit HVDatabaseImpl(HVDatabase& database);
     // Deletes every record of the table at once: those of a spec let go of
     // its definitions together.
     void delete_records();
@@ -148,6 +149,8 @@ public:
     bool tree_stands() const { return m_resolvedAt >= 0 && m_lastStructureChange <= m_resolvedAt; }
     // m_objectSpec by name.
     HVSpecNameIndex m_specByName;
+    // Last, so that it goes first: the database stops it before.
+    HVDatabaseWorker m_worker;
 };
 
 #endif

@@ -8,6 +8,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/param/hvparam.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdatabaseworker.h"
 #include "LibDatabase/qt/hvdbloadqt.h"
 #include "LibDatabase/qt/hvdbmanagerqtimpl.h"
 #include "LibDatabase/qt/hvdbunloadqt.h"
@@ -106,7 +107,7 @@ int HVDBManagerQt::close_database() {
     HVDatabase* db = database();
     if (db && db->is_loaded()) {
         if (is_error(HVApplication::instance()->add_recent_file(db->file_name(), -1))) return trace_error(HV_LOCATION);
-        if (is_error(db->stop_worker())) return trace_error(HV_LOCATION);
+        if (is_error(db->worker()->stop())) return trace_error(HV_LOCATION);
         // An unload that ends with a warning (the journal kept) has closed
         // the file: its lock goes too.
         if (is_error(db->unload())) {
@@ -517,7 +518,7 @@ void HVDBManagerQt::keep_data_for_exit() {
         status = guarded_step([this] { return close_database(); }, HV_LOCATION);
     } else {
         // The session file keeps the edits for the next open to replay.
-        db->stop_worker();
+        db->worker()->stop();
         release_database_lock();
     }
     // The program is ending: the detail goes to the log, not to a dialog.

@@ -2,6 +2,7 @@
 // queries, the registry and the dump.
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvdatabaseworker.h"
 #include "LibDatabase/db/hvdbchecker.h"
 #include "LibDatabase/db/hvdbknownstamps.h"
 #include "LibDatabase/db/hvdbnote.h"
@@ -390,6 +391,25 @@ TEST(DatabaseDump, AnEmptyDatabaseDumpsItsFieldsIndexCheckerAndBase) {
     EXPECT_EQ(text.substr(0, base + baseLine.size()), hvtest::read_file(HV_TEST_DATA("db_empty_dump.txt")))
         << text;
     EXPECT_EQ(text.compare(base + baseLine.size(), 15, "    HVDBObject\n"), 0);
+}
+
+// The background thread: nobody in this program starts it, but a started one
+// must end when asked and with its database.
+TEST(DatabaseWorker, AStartedLoopEndsWhenStopped) {
+    HVDatabase database("HarvoltTest");
+    ASSERT_EQ(database.worker()->start(0), HVErrC_ok);
+    EXPECT_TRUE(database.worker()->is_running());
+    EXPECT_EQ(database.worker()->stop(), HVErrC_ok);
+    EXPECT_FALSE(database.worker()->is_running());
+    EXPECT_EQ(database.worker()->stop(), HVErrC_ok);
+}
+
+TEST(DatabaseWorker, DestroyingTheDatabaseWaitsForItsRunningLoop) {
+    auto* database = new HVDatabase("HarvoltTest");
+    ASSERT_EQ(database->worker()->start(0), HVErrC_ok);
+    // A thread destroyed while it runs aborts the program.
+    delete database;
+    SUCCEED();
 }
 
 }  // namespace
