@@ -317,25 +317,22 @@ bool HVDatabase::take_background_signal() {
 
 HVDatabaseWorker* HVDatabase::worker() { return &impl->m_worker; }
 
-// The parts' operations.
+// The parts.
 
-int HVDatabase::write_linked_copy(HVExternalDB* copy, bool force) { return impl->m_linked.write(copy, force); }
+HVDBJournal* HVDatabase::journal() { return &impl->m_journal; }
 
-int HVDatabase::write_linked_copies(bool includeManual, bool force) {
-    return impl->m_linked.write_all(includeManual, force);
-}
+const HVDBJournal* HVDatabase::journal() const { return &impl->m_journal; }
 
-int HVDatabase::pull_linked_copies(bool allowReplace) { return impl->m_linked.pull_all(allowReplace); }
+HVDBFileStore* HVDatabase::files() { return &impl->m_store; }
 
-int HVDatabase::sync_linked_copy(HVExternalDB* copy, bool allowReplace, std::string& details) {
-    return impl->m_linked.pull(copy, allowReplace, details);
-}
+const HVDBFileStore* HVDatabase::files() const { return &impl->m_store; }
 
-int HVDatabase::export_database(const std::string& fileName, std::string* text, bool evaluateFirst,
-                                const std::string& appType) {
-    return impl->m_transfer.export_database(fileName, text, evaluateFirst, appType);
-}
+HVLinkedCopies* HVDatabase::linked() { return &impl->m_linked; }
 
-int HVDatabase::import_database(const std::string& fileName, const std::string* text) {
-    return impl->m_transfer.import_database(fileName, text);
-}
+const HVLinkedCopies* HVDatabase::linked() const { return &impl->m_linked; }
+
+HVDBDefinitions* HVDatabase::definitions() { return &impl->m_definitions; }
+
+const HVDBDefinitions* HVDatabase::definitions() const { return &impl->m_definitions; }
+
+HVDBRecordTransfer* HVDatabase::transfer() { return &impl->m_transfer; }

@@ -13,6 +13,11 @@ class HVDatabaseWorker;
 struct HVFilingPlaces;
 class HVDBActionMgr;
 class HVDBChecker;
+class HVDBDefinitions;
+class HVDBFileStore;
+class HVDBJournal;
+class HVDBRecordTransfer;
+class HVLinkedCopies;
 class HVDBKnownStamps;
 class HVDBNote;
 class HVDBScript;
@@ -79,6 +84,19 @@ public:
     virtual int reference_choices(const std::string& variable, std::vector<std::string>& out);
     virtual HVDatabase* create_empty(const std::string& appType) const;
 
+    // The parts the database owns, for the operations that are theirs: the
+    // journal (session, undo and redo), the files on disk, the linked copies,
+    // the definitions and the export and import of whole records.
+    HVDBJournal* journal();
+    const HVDBJournal* journal() const;
+    HVDBFileStore* files();
+    const HVDBFileStore* files() const;
+    HVLinkedCopies* linked();
+    const HVLinkedCopies* linked() const;
+    HVDBDefinitions* definitions();
+    const HVDBDefinitions* definitions() const;
+    HVDBRecordTransfer* transfer();
+
     // Adding records, ids and specs.
     int next_id();
     int add_object(HVDBObject* record, HVDBObject* parent, const std::string& containerTag,
@@ -123,12 +141,9 @@ public:
     HVQuery* query_at(int index) const;
     int note_count() const;
     HVDBNote* note_at(int index) const;
-    int external_db_count() const;
-    HVExternalDB* external_db_at(int index) const;
     HVObjectSpec* find_spec_by_name(const std::string& name) const;
     int spec_id_by_name(const std::string& name) const;
     int default_spec_id() const;
-    HVExternalDB* find_external_db(int dbType) const;
 
     // Plain accessors.
     const std::string& file_name() const;
@@ -138,7 +153,6 @@ public:
     std::vector<std::string> note_urls() const;
     int load_id() const;
     int stored_file_version() const;
-    int backup_count() const;
     void set_backup_count(int count);
     bool auto_save() const;
     void set_auto_save(bool on);
@@ -146,8 +160,6 @@ public:
     HVDBActionMgr* action_manager() const;
     // A window hands its action manager (not owned) to the scripts; null takes it back.
     void set_action_manager(HVDBActionMgr* manager);
-    std::string undo_label() const;
-    std::string redo_label() const;
     bool can_undo() const;
     bool can_redo() const;
 
@@ -165,24 +177,12 @@ public:
                                                bool includeDefunct) const;
     int find_same_spec_text(int specId) const;
     HVDBScript* next_script(HVDBScript* after, int& objectId, int& specId) const;
-    int external_sync_state() const;
     bool linked_copies_settled(int graceSeconds) const;
-    bool changed_elsewhere() const;
-    std::string cloud_report() const;
-    static std::string scratch_file_path(const std::string& path);
     bool has_session_file(const std::string& fileName) const;
 
-    // Spec resolution.
-    int resolve_spec(HVObjectSpec* spec, int* errorLine);
-    int resolve_all_specs(bool keepGoing);
-    int parse_all_queries(bool keepGoing);
-    // Checks of every spec (query): an error status when one is faulty; with
-    // keepGoing the others are still tried, a severe failure stops at once.
-    int check_specs(bool keepGoing);
-    int check_queries(bool keepGoing);
+    // Spec relations.
     bool spec_inherits(int baseId, int specId) const;
     bool spec_in_use(int specId) const;
-    bool specs_referring_to(const std::string& name, std::string& names) const;
 
     // State queries.
     bool is_loaded() const;
@@ -217,13 +217,9 @@ public:
     int move_object(HVDBObject* record, HVDBObject* newParent, const std::string& memberTag);
     int replace_id_everywhere(int oldId, int newId);
     int remove_external_dbs(int dbType);
-    int rename_spec_references(const std::string& oldName, const std::string& newName);
-    int define_spec_text(const std::string& name, const std::string& text, bool replace);
-    int check_definition_text(const std::string& fileName);
     int run_script_event_all(const std::string& event);
     void activate_note(int noteId, int keep, int kind);
     void set_note_url(const std::string& url);
-    int sync_state() const;
     bool take_background_signal();
     // The background thread, not started unless a caller starts it.
     HVDatabaseWorker* worker();
@@ -255,10 +251,6 @@ public:
     void keep_before_image(const HVDBObject& record, bool creating);
     int replay_session(bool skipSaved);
     int reload();
-    // Undo and redo read the base and replay every applied step even where
-    // putting back the step's records alone gives the same: the reference
-    // the quick way is held against.
-    void read_again_on_undo(bool always);
     int undo();
     int redo();
     int save(bool stampWrite, bool allLinks, bool verify);
@@ -270,17 +262,6 @@ public:
     // runs, the start-up ones neither, and nobody is asked about them.
     void set_scripts_enabled(bool on);
     bool scripts_enabled() const;
-    int export_database(const std::string& fileName, std::string* text, bool evaluateFirst,
-                        const std::string& appType);
-    int export_definitions(const std::string& fileName);
-    int import_definitions(const std::string& fileName);
-    int read_definitions(const std::string& fileName);
-    int import_database(const std::string& fileName, const std::string* text);
-    int pull_linked_copies(bool allowReplace);
-    int sync_linked_copy(HVExternalDB* copy, bool allowReplace, std::string& details);
-    int write_linked_copy(HVExternalDB* copy, bool force);
-    int write_linked_copies(bool includeManual, bool force);
-    bool linked_copies_busy() const;
     bool linked_copies_behind() const;
 
 private:

@@ -468,11 +468,11 @@ int HVDatabase::link_external(int dbType, const std::string& fileName, int mode,
         impl->m_writeTime = HVDate::s_endOfTime;
         impl->m_writeHost.clear();
         std::string details;
-        status = sync_linked_copy(copy, false, details);
+        status = impl->m_linked.pull(copy, false, details);
     } else if (mode != 0) {
-        status = pull_linked_copies(false);
+        status = impl->m_linked.pull_all(false);
     } else {
-        status = write_linked_copy(copy, false);
+        status = impl->m_linked.write(copy, false);
     }
     if (is_error(status)) return trace_error(HV_LOCATION);
     return HVErrC_ok;
@@ -537,7 +537,7 @@ int HVDatabase::add_default_spec(const std::string& name, const std::string& tex
     HVNewRecordGuard guard(*this, spec);
     spec->set_text(text);
     if (is_error(add_object(spec, this, hvdbtags::kSpecs, std::string(), -1, std::string(), -1)) ||
-        is_error(add_standard_variables(spec)) || is_error(resolve_spec(spec, nullptr)))
+        is_error(add_standard_variables(spec)) || is_error(impl->m_definitions.resolve_spec(spec, nullptr)))
         return trace_error(HV_LOCATION);
     added = spec;
     return HVErrC_ok;

@@ -88,10 +88,6 @@ int HVDatabase::note_count() const { return impl->m_note.size(); }
 
 HVDBNote* HVDatabase::note_at(int index) const { return item_at(impl->m_note, index); }
 
-int HVDatabase::external_db_count() const { return impl->m_linked.copies().size(); }
-
-HVExternalDB* HVDatabase::external_db_at(int index) const { return impl->m_linked.at(index); }
-
 HVObjectSpec* HVDatabase::find_spec_by_name(const std::string& name) const {
     return impl->m_specByName.find(impl->m_objectSpec, name);
 }
@@ -105,8 +101,6 @@ int HVDatabase::default_spec_id() const {
     const HVObjectSpec* spec = find_spec_by_name(hvdbtags::kDefaultSpec);
     return spec != nullptr ? spec->id() : -1;
 }
-
-HVExternalDB* HVDatabase::find_external_db(int dbType) const { return impl->m_linked.find(dbType); }
 
 const std::string& HVDatabase::file_name() const { return impl->m_completeFile; }
 
@@ -122,8 +116,6 @@ int HVDatabase::load_id() const { return impl->m_loadID; }
 
 int HVDatabase::stored_file_version() const { return impl->m_appFileVersion; }
 
-int HVDatabase::backup_count() const { return impl->m_store.backup_count(); }
-
 bool HVDatabase::auto_save() const { return impl->m_autoSave; }
 
 HVDBChecker& HVDatabase::checker() const { return impl->m_checker; }
@@ -131,10 +123,6 @@ HVDBChecker& HVDatabase::checker() const { return impl->m_checker; }
 HVDBActionMgr* HVDatabase::action_manager() const { return impl->m_actionMgr; }
 
 void HVDatabase::set_action_manager(HVDBActionMgr* manager) { impl->m_actionMgr = manager; }
-
-std::string HVDatabase::undo_label() const { return impl->m_journal.index().undo_label(); }
-
-std::string HVDatabase::redo_label() const { return impl->m_journal.index().redo_label(); }
 
 bool HVDatabase::can_undo() const { return impl->m_journal.index().can_undo(); }
 
@@ -283,20 +271,14 @@ HVDBScript* HVDatabase::next_script(HVDBScript* after, int& objectId, int& specI
     return nullptr;
 }
 
-int HVDatabase::external_sync_state() const { return impl->m_linked.copies_state(); }
-
 bool HVDatabase::linked_copies_settled(int graceSeconds) const {
-    if (external_sync_state() != HVLinkedCopies::kInStep) {
+    if (impl->m_linked.copies_state() != HVLinkedCopies::kInStep) {
         if (graceSeconds <= 0) return false;
         const long long started = HVApplication::instance()->start_time().to_unix_seconds();
         return HVDate::now().to_unix_seconds() - started >= graceSeconds;
     }
-    return !changed_elsewhere();
+    return !impl->m_linked.changed_elsewhere();
 }
-
-bool HVDatabase::changed_elsewhere() const { return impl->m_linked.changed_elsewhere(); }
-
-std::string HVDatabase::cloud_report() const { return impl->m_linked.report(); }
 
 bool HVDatabase::is_loaded() const { return impl->m_isLoaded; }
 
@@ -346,8 +328,6 @@ void HVDatabase::set_last_structure_change(int counter) {
 }
 
 int HVDatabase::last_structure_change() const { return impl->m_lastStructureChange; }
-
-bool HVDatabase::linked_copies_busy() const { return impl->m_linked.busy(); }
 
 bool HVDatabase::linked_copies_behind() const {
     return impl->m_linked.copies().size() > 0 && changed_since_full_write();

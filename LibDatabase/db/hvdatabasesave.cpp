@@ -195,7 +195,7 @@ int HVDatabase::save_whole(bool stampWrite, bool allLinks, bool verify) {
     // save stands.
     const int kept = store.keep_previous(file, HVDate::now());
 
-    if (stampWrite && external_db_count() > 0 && is_error(write_linked_copies(allLinks, false)))
+    if (stampWrite && impl->m_linked.copies().size() > 0 && is_error(impl->m_linked.write_all(allLinks, false)))
         return trace_error(HV_LOCATION);
     if (is_error(kept) || is_error(verified)) return told_after_save();
     return HVErrC_ok;

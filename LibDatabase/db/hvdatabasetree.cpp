@@ -203,5 +203,3 @@ void HVDatabase::set_note_url(const std::string& url) {
     impl->m_noteURL = url;
     mark_modified(HV_LOCATION, true);
 }
-
-int HVDatabase::sync_state() const { return impl->m_linked.pull_step(); }

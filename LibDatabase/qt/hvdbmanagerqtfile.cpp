@@ -8,6 +8,8 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/param/hvparam.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbrecordtransfer.h"
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/db/hvdatabaseworker.h"
 #include "LibDatabase/qt/hvdbloadqt.h"
 #include "LibDatabase/qt/hvdbmanagerqtimpl.h"
@@ -123,7 +125,7 @@ int HVDBManagerQt::start_unload(bool waitForSync, const HVSlotQt& completeTarget
     HVDatabase* db = database();
     if (!db || !db->is_loaded()) return release_database_lock();
     const bool changed = db->changed_since_full_write();
-    if ((!changed || db->auto_save()) && !db->linked_copies_busy() && !db->linked_copies_behind()) {
+    if ((!changed || db->auto_save()) && !db->linked()->busy() && !db->linked_copies_behind()) {
         if (changed && is_error(HVDBUnloadQt::save_for_close(*db))) return trace_error(HV_LOCATION);
         if (is_error(close_database())) return trace_error(HV_LOCATION);
         return HVErrC_ok;
@@ -354,7 +356,7 @@ void HVDBManagerQt::after_load(const std::string& fileName) {
     // The window settles as soon as the loop reaches it: a fixed delay only
     // kept an empty file's welcome page waiting.
     QMetaObject::invokeMethod(this, &HVDBManagerQt::gui_started, Qt::QueuedConnection);
-    if (db->find_external_db('g') && HVGoogleService::instance()->has_client_credentials() &&
+    if (db->linked()->find('g') && HVGoogleService::instance()->has_client_credentials() &&
         !shown_below_warning(HVGoogleService::instance()->start()))
         return;
     m_started = true;
@@ -434,7 +436,7 @@ void HVDBManagerQt::write_export(const std::string& fileName) {
         [this, db, &fileName] {
             prepare_for_write(this);
             HVSetCursorQt cursor(Qt::WaitCursor);
-            return db->export_database(fileName, nullptr, true, db->app_type());
+            return db->transfer()->export_database(fileName, nullptr, true, db->app_type());
         },
         HV_LOCATION);
     display_error_status(status, 2);

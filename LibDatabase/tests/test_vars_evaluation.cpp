@@ -1,6 +1,7 @@
 // The evaluation of all records visits only the records a change can reach:
 // after every committed edit of a table, each record's variables equal those
 // of a twin database whose full recalculation evaluates every record.
+#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/databasetestsupport.h"
@@ -56,7 +57,7 @@ struct Twin {
     int spec(const std::string& name, const char* text) {
         HVObjectSpec* spec = new HVObjectSpec(name);
         spec->set_text(text);
-        if (is_error(database.add_objectspec(spec)) || is_error(database.resolve_spec(spec, nullptr))) return -1;
+        if (is_error(database.add_objectspec(spec)) || is_error(database.definitions()->resolve_spec(spec, nullptr))) return -1;
         return spec->id();
     }
     int add(HVDBObject* parent, int specId) {

@@ -3,6 +3,7 @@
 // undo and redo and the same prayers to pray now as its twin, which reads
 // the file in full at every undo and redo.
 #include "LibCore/application/hvapplication.h"
+#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 #include "LibVezaz/vezaz/hvvezazconstants.h"
@@ -58,8 +59,8 @@ std::string full_text(HVVezaz& vezaz) {
 
 // The offered undo and redo, and which prayers are to pray now.
 std::string offers(HVVezaz& vezaz) {
-    std::string text = (vezaz.can_undo() ? "undo " + vezaz.undo_label() : "no undo") + ", " +
-                       (vezaz.can_redo() ? "redo " + vezaz.redo_label() : "no redo") + ", now:";
+    std::string text = (vezaz.can_undo() ? "undo " + vezaz.journal()->index().undo_label() : "no undo") + ", " +
+                       (vezaz.can_redo() ? "redo " + vezaz.journal()->index().redo_label() : "no redo") + ", now:";
     HVPrayerMgr& prayers = *vezaz.prayer_mgr();
     for (int i = 0; i < prayers.prayer_count(); ++i)
         if (prayers.prayer_at(i)->to_pray_now(true, true)) text += " " + std::to_string(prayers.prayer_at(i)->id());
@@ -80,7 +81,7 @@ TEST_P(PrayerUndo, EveryUndoAndRedoLeavesWhatTheFullReadGives) {
         hvtest::QuietErrors quiet;
         ASSERT_EQ(sides[side]->open(path, false, std::string(), true, true, false), HVErrC_ok);
     }
-    sides[1]->read_again_on_undo(true);
+    sides[1]->journal()->read_again_on_undo(true);
     std::string trail;
     for (int n = 0; n < 30; ++n) {
         clock.advance_seconds(60);

@@ -3,8 +3,10 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/tests/savefiletestsupport.h"
+#include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbchecker.h"
 #include "LibDatabase/db/hvdbcheckitem.h"
+#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/db/hvvariable.h"
@@ -157,7 +159,7 @@ public:
 
 private:
     void add_record_with_extra_variable() {
-        define_spec_text("Plain", "# nothing of its own\n", false);
+        definitions()->define_spec_text("Plain", "# nothing of its own\n", false);
         auto* node = new hvtest::TestNode();
         add_object(node, nullptr, std::string(), std::string(), spec_id_by_name("Plain"), std::string(), -1);
         node->add_variable(new HVVariable("extra", "1", true));
@@ -232,7 +234,7 @@ protected:
         if (is_error(m_window->start(m_path, false, 60000, 300000, 15000, "Prayer", 0))) return false;
         return QTest::qWaitFor([&] { return m_window->m_started; }, 5000);
     }
-    std::string last_known_good() const { return HVDatabase::scratch_file_path(m_path) + ".lkg"; }
+    std::string last_known_good() const { return companion_file_path(m_path) + ".lkg"; }
 
     hvguitest::RecordedDialogs m_dialogs;
     std::string m_path;

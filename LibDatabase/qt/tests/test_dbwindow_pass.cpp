@@ -4,7 +4,9 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbchecker.h"
 #include "LibDatabase/db/hvdbcheckitem.h"
+#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvdbscript.h"
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvquery.h"
 #include "LibDatabase/db/hvvariable.h"
@@ -159,7 +161,7 @@ TEST_F(PassTest, AfterAMergeThePassIsOfKindNothingAndAnotherFollows) {
     const int records = db->object_slot_count();
     idle();
     EXPECT_EQ(pass(), 0);
-    EXPECT_TRUE(db->sync_state() == 2 || db->sync_state() == 3) << db->sync_state();
+    EXPECT_TRUE(db->linked()->pull_step() == 2 || db->linked()->pull_step() == 3) << db->linked()->pull_step();
     EXPECT_EQ(db->object_slot_count(), records + 1);
     EXPECT_TRUE(window->m_fullUpdatePending);
     EXPECT_FALSE(window->m_updateDue);
@@ -278,7 +280,7 @@ TEST_F(PassTest, AFailingAutoSaveIsShownAndLosesNothing) {
 // At most the first 100 findings of the checker become notifications.
 TEST_F(PassTest, ManyCheckerFindingsGiveAHundredNotifications) {
     HVDatabase* db = window->db();
-    ASSERT_EQ(db->define_spec_text("Plain", "# nothing of its own\n", false), HVErrC_ok);
+    ASSERT_EQ(db->definitions()->define_spec_text("Plain", "# nothing of its own\n", false), HVErrC_ok);
     for (int i = 0; i < 150; ++i) {
         auto* node = new hvtest::TestNode();
         ASSERT_EQ(db->add_object(node, nullptr, std::string(), std::string(), db->spec_id_by_name("Plain"),

@@ -2,7 +2,9 @@
 // schema whole, and the merge of a used spec into one of the same text.
 #include "LibDatabase/qt/tests/test_speclist_dialog.h"
 
+#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvdbindex.h"
+#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 
@@ -75,7 +77,7 @@ TEST_F(SchemaDelete, TheQuestionNamesTheSelectionInOrderAndYesDeletesIt) {
     EXPECT_TRUE(listed("Q: Late"));
     EXPECT_TRUE(m_needApply);
     // Each deletion is a step of its own.
-    EXPECT_EQ(db()->undo_label(), "Delete objectspec");
+    EXPECT_EQ(db()->journal()->index().undo_label(), "Delete objectspec");
     EXPECT_EQ(session_count("Delete query"), 1);
     EXPECT_TRUE(m_errors.shown().empty());
 }
@@ -114,7 +116,7 @@ TEST_F(SchemaDelete, GuardedSpecsAreRefusedWithTheirReasons) {
 
 TEST_F(SchemaDelete, DefaultCannotGoEvenWhenNothingRefersToIt) {
     db()->find_object_spec(m_schema.topLevel)->set_text("# nothing\n");
-    ASSERT_EQ(db()->resolve_all_specs(false), HVErrC_ok);
+    ASSERT_EQ(db()->definitions()->resolve_all_specs(false), HVErrC_ok);
     const BoxSeen seen = delete_rows({"OS: Default"}, "Ok");
     EXPECT_EQ(seen.text, "Cannot delete... All databases must have a \"Default\" object spec.");
     EXPECT_TRUE(listed("OS: Default"));
@@ -144,7 +146,7 @@ TEST_F(SchemaDelete, AUsedSpecMergesIntoItsTwinEverywhere) {
     for (int id : m_schema.visitRecords) EXPECT_EQ(db()->find_object(id)->spec_id(), m_schema.twin);
     EXPECT_EQ(db()->spec_id(), m_schema.twin);
     EXPECT_FALSE(db()->spec_in_use(m_schema.visit));
-    EXPECT_EQ(db()->undo_label(), "Delete objectspec");
+    EXPECT_EQ(db()->journal()->index().undo_label(), "Delete objectspec");
     EXPECT_EQ(session_count("Delete Object Spec"), 1);
     EXPECT_FALSE(listed("OS: Visit"));
     EXPECT_TRUE(m_errors.shown().empty());

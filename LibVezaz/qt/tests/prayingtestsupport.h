@@ -1,6 +1,7 @@
 #ifndef PRAYINGTESTSUPPORT_H
 #define PRAYINGTESTSUPPORT_H
 
+#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
@@ -71,7 +72,7 @@ protected:
         m_now.reset();
         m_now.reset(new vzqt::FixedNow(now));
     }
-    std::string last_label() const { return data.db()->undo_label(); }
+    std::string last_label() const { return data.db()->journal()->index().undo_label(); }
 
     vzqt::VezazDB data;
     hvguitest::CountingWindow window;
