@@ -29,6 +29,13 @@ template <class T>
 void dump_container_rows(HVDump& d, const char* member, const HVDBContainer<T>& container) {
     for (int i = 0; i < container.size(); ++i) d.add(member, dump_of(*container.at(i)), i);
 }
+void register_containers(HVDatabase& database, HVDatabaseImpl* impl) {
+    // Registering appends: a container already in the index is not added twice.
+    for (HVDBContainerBase* container : std::initializer_list<HVDBContainerBase*>{
+             &impl->m_objectSpec, &impl->m_query, &impl->m_note})
+        if (database.find_container(container->tag()) != container) database.add_container(container);
+}
+
 }  // namespace
 
 // A million ids below INT_MAX: room that no database of this program comes near.
@@ -67,13 +74,6 @@ HVDatabase::~HVDatabase() {
     delete impl;
 }
 
-void HVDatabase::register_containers() {
-    // Registering appends: a container already in the index is not added twice.
-    for (HVDBContainerBase* container : std::initializer_list<HVDBContainerBase*>{
-             &impl->m_objectSpec, &impl->m_query, &impl->m_note})
-        if (find_container(container->tag()) != container) add_container(container);
-}
-
 void HVDatabase::clear(bool resetRecord) {
     if (resetRecord) HVDBObject::reset();
     impl->m_objectSpec.clear();
@@ -110,7 +110,7 @@ void HVDatabase::clear(bool resetRecord) {
     impl->m_backgroundSignal = false;
     impl->m_pauseBackground = false;
     impl->m_actionMgr = nullptr;
-    register_containers();
+    register_containers(*this, impl);
     set_id(next_id(), create_time(), true);
     HVParam* settings = HVParam::instance();
     impl->m_autoSave = text_to_bool(settings->system_value("AutoSave", ""), true);

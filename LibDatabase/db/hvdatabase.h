@@ -10,7 +10,6 @@
 
 class HVDatabaseImpl;
 class HVDatabaseWorker;
-struct HVFilingPlaces;
 class HVDBActionMgr;
 class HVDBChecker;
 class HVDBDefinitions;
@@ -269,31 +268,6 @@ private:
     friend class HVLinkedCopies;
     friend class HVRecordMerge;
     friend class HVDBRecordTransfer;
-
-    // The whole save, its failures in the reporting calls' own words.
-    int save_whole(bool stampWrite, bool allLinks, bool verify);
-    // One default spec, added without an undo step; the spec it added.
-    int add_default_spec(const std::string& name, const std::string& text, HVObjectSpec*& added);
-    // The entries of write_file, into the block output of the write.
-    int write_entries(HVBlockOutput& out, int since, bool startOfSession, const std::string& transactionLabel);
-    // The records a complete write holds, in table order.
-    std::vector<const HVDBObject*> records_written_whole() const;
-    // Files a record below its parent's containers: the tagged one, the
-    // database's "DB:" one for the tag and the parent's untagged one, looked
-    // up unless places holds them for the same parent and tag.
-    int file_in_containers(HVDBObject* record, HVDBObject* parent, HVFilingPlaces& places);
-    // Those containers of the parent for the tag.
-    void find_filing_places(HVDBObject* parent, const std::string& tag, HVFilingPlaces& places) const;
-    HVDBContainerBase* container_of_kind(const std::string& tag, HVFilingPlaces& places) const;
-    // A new record's id, its place below the parent (or at the top) and its
-    // entry in the object table.
-    int file_new_record(HVDBObject* record, HVDBObject* parent, const std::string& containerTag,
-                        const std::string& memberTag, int id);
-    int add_pending_children(HVDBObject* record);
-    HVDBNote* first_open_note() const;
-    void register_containers();
-    // The change log's answer: the records stamped above counter (the first alone with firstOnly).
-    std::vector<const HVDBObject*> changed_records(int counter, bool firstOnly) const;
 
     HVDatabaseImpl* impl;
 };

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+class HVDatabase;
 class HVDBActionMgr;
 class HVDBContainerBase;
 class HVDBObject;
@@ -67,6 +68,11 @@ struct HVFilingPlaces : HVFilingPlace {
     // met (a file's records take turns between a few: a prayer, its updates).
     std::vector<std::pair<std::string, HVDBContainerBase*>> ofKinds;
 };
+
+// Files a record below its parent's containers: the tagged one, the
+// database's "DB:" one for the tag and the parent's untagged one, looked up
+// unless places holds them for the same parent and tag.
+int file_in_containers(const HVDatabase& database, HVDBObject* record, HVDBObject* parent, HVFilingPlaces& places);
 
 // What a fit of a record's children gathers: the spec's definitions, their
 // member tags and the children of each. Kept for each depth of the fit (a

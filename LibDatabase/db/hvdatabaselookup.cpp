@@ -40,6 +40,12 @@ HVDBScript* failed_script_after(const HVDBObject& owner, const HVDBScript* after
     return nullptr;
 }
 
+// The change log's answer: the records stamped above counter (the first alone with firstOnly).
+std::vector<const HVDBObject*> changed_records(const HVDatabase& database, HVDatabaseImpl* impl, int counter,
+                                               bool firstOnly) {
+    return impl->m_evaluation.changes().changed_since(counter, impl->m_object, database, firstOnly);
+}
+
 }  // namespace
 
 HVDBObject* HVDatabase::find_object(int id) const {
@@ -133,7 +139,7 @@ bool HVDatabase::has_changes_since(int counter, bool verbose) const {
     const bool headerChanged = updated_since(counter);
     if (headerChanged && verbose) write_change(std::cout, *this, " DB Has Changed.\n");
     if (headerChanged && !verbose) return true;
-    const std::vector<const HVDBObject*> records = changed_records(counter, !verbose);
+    const std::vector<const HVDBObject*> records = changed_records(*this, impl, counter, !verbose);
     if (verbose)
         for (const HVDBObject* record : records)
             write_change(std::cout, *record, " Object ID " + std::to_string(record->id()) + " has changed.\n");
@@ -142,11 +148,7 @@ bool HVDatabase::has_changes_since(int counter, bool verbose) const {
 
 // The records of the object table: the database's own stamp is its last_update.
 std::vector<const HVDBObject*> HVDatabase::records_changed_since(int counter) const {
-    return changed_records(counter, false);
-}
-
-std::vector<const HVDBObject*> HVDatabase::changed_records(int counter, bool firstOnly) const {
-    return impl->m_evaluation.changes().changed_since(counter, impl->m_object, *this, firstOnly);
+    return changed_records(*this, impl, counter, false);
 }
 
 namespace {

@@ -157,7 +157,8 @@ int finish_undo_redo(HVDatabase& database, HVDatabaseImpl& impl,
     // What was read is what the session holds: nothing waits for a step.
     impl.m_lastPartialWrite = HVUpdateCounter::main_counter(true);
     // Linked copies are rewritten only where there are some to rewrite.
-    if (database.linked()->copies().size() > 0 && is_error(database.linked()->write_all(true, true))) return trace_error(HV_LOCATION);
+    if (database.linked()->copies().size() > 0 && is_error(database.linked()->write_all(true, true)))
+        return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

@@ -56,8 +56,8 @@ int HVDatabase::after_load(bool keepGoing) {
     // The records fitted on the way take their shares of their specs'
     // definitions' records at once, a count per plan.
     const HVVarSpec::Records::Takes takes;
-    if (is_error(resolve_when_reshaped()) || is_error(impl->m_definitions.resolve_all_specs(keepGoing)) || is_error(reapply_specs()) ||
-        is_error(impl->m_definitions.parse_all_queries(keepGoing)))
+    if (is_error(resolve_when_reshaped()) || is_error(impl->m_definitions.resolve_all_specs(keepGoing)) ||
+        is_error(reapply_specs()) || is_error(impl->m_definitions.parse_all_queries(keepGoing)))
         return trace_error(HV_LOCATION);
     try {
         if (is_error(run_script_event_all(HVDBEvent_Startup))) trace_error(HV_LOCATION);

@@ -65,7 +65,7 @@ int HVDatabase::resolve() {
             record->set_state(kDeleted);
             continue;
         }
-        if (is_error(file_in_containers(record, parent, places))) return trace_error(HV_LOCATION);
+        if (is_error(file_in_containers(*this, record, parent, places))) return trace_error(HV_LOCATION);
         record->set_parent(parent, this);
     }
     // The records bound here now report their changes themselves.

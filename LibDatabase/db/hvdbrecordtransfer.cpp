@@ -161,7 +161,8 @@ int ImportRun::add_specs() {
         if (is_error(add_spec(names[i], theirs->text(), theirs->id()))) return trace_error(HV_LOCATION);
     }
     for (int id : m_added)
-        if (is_error(m_ours.definitions()->resolve_spec(m_ours.find_object_spec(id), nullptr))) return trace_error(HV_LOCATION);
+        if (is_error(m_ours.definitions()->resolve_spec(m_ours.find_object_spec(id), nullptr)))
+            return trace_error(HV_LOCATION);
     if (is_error(join_top_level())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
@@ -274,7 +275,8 @@ int ImportRun::roll_back() {
     if (topLevel != nullptr) topLevel->set_text(m_ourTopLevelText);
     // The containers forget the records taken out before these are deleted.
     if (is_error(m_ours.resolve())) return trace_error(HV_LOCATION);
-    if (topLevel != nullptr && is_error(m_ours.definitions()->resolve_spec(topLevel, nullptr))) return trace_error(HV_LOCATION);
+    if (topLevel != nullptr && is_error(m_ours.definitions()->resolve_spec(topLevel, nullptr)))
+        return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

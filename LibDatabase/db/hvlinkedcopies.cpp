@@ -208,7 +208,8 @@ int HVLinkedCopies::write(HVExternalDB* copy, bool force) {
     cloud_log("---");
     cloud_log("Writing Linked DB: " + copy->file_name());
     std::string text;
-    if (is_error(m_impl->m_transfer.export_database(std::string(), &text, false, std::string())) || is_error(copy->push(text)))
+    if (is_error(m_impl->m_transfer.export_database(std::string(), &text, false, std::string())) ||
+        is_error(copy->push(text)))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
