@@ -7,7 +7,6 @@
 // contender writes and reads the same folder, and every write ends on the disk
 // (fsync) before its time stops.
 #include "LibCore/fileutils/fileutils.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "bench/benchmain.h"
 #include "bench/benchrecords.h"
@@ -353,7 +352,7 @@ void BM_UndoLastStep(benchmark::State& state) {
             const std::string value = "Undo " + std::to_string(++round);
             loaded.database.find_object(id)->set_variable("Name", value, false);
             check(loaded.database.commit_edit(id, "Edit name"), "commit");
-            if (!loaded.database.can_undo() || loaded.database.journal()->index().undo_label() != "Edit name")
+            if (!loaded.database.can_undo() || loaded.database.undo_label() != "Edit name")
                 throw std::runtime_error("nothing to undo after a labelled commit");
             seconds += seconds_of([&] { check(loaded.database.undo(), "undo"); });
             if (loaded.database.find_object(id)->find_variable("Name", false)->value() == value)

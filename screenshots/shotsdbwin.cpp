@@ -1,7 +1,6 @@
 // The picture of the database window: its notification bar after an update
 // pass found a finding of the checker and faulty definitions.
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
@@ -36,7 +35,7 @@ public:
 // parent is missing and a script that failed.
 bool fill_database(HVDatabase& database) {
     if (is_error(database.create(std::string(), false)) ||
-        is_error(database.definitions()->define_spec_text("Plain", "# nothing of its own\n", false)))
+        is_error(database.define_spec_text("Plain", "# nothing of its own\n", false)))
         return false;
     auto* record = new HVDBObject();
     if (is_error(database.add_object(record, nullptr, std::string(), std::string(),

@@ -6,7 +6,6 @@
 #include "AppHarvoltPrayer/qt/prayergrouplistqt.h"
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibCore/error/hverrorcodes.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvguideformqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
@@ -215,7 +214,7 @@ TEST_F(GroupList, AGroupWithAMemberIsNotDeletedAndTheQuestionNamesTheGroupInQuot
         EXPECT_EQ(people()->find_group(youth->id()) == nullptr, c.deleted);
         EXPECT_EQ(rows(list), c.deleted ? QStringList{"Home"} : (QStringList{"Home", "Youth"}));
     }
-    EXPECT_EQ(data.db()->journal()->index().undo_label(), "Delete Group");
+    EXPECT_EQ(data.db()->undo_label(), "Delete Group");
 }
 
 TEST_F(GroupList, DeleteOrEditWithNoRowSelectedDoesNothing) {
@@ -246,7 +245,7 @@ TEST_F(GroupList, EditFromTheMenuOpensTheGroupEditor) {
     click(box_button(editor, "Ok"));
     ASSERT_TRUE(wait_for_dialogs(1));
     EXPECT_EQ(home->display_name(), "Renamed");
-    EXPECT_EQ(data.db()->journal()->index().undo_label(), "Edit Group");
+    EXPECT_EQ(data.db()->undo_label(), "Edit Group");
     ASSERT_EQ(list->update_display(), HVErrC_ok);
     EXPECT_EQ(rows(list), QStringList{"Renamed"});
 }

@@ -2,7 +2,6 @@
 // child process of its own (its own home), which kills itself; the reopened
 // file holds the type, the prayer, its person and the mark.
 #include "AppHarvoltPrayer/tests/mainroadtestsupport.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
 
@@ -62,7 +61,7 @@ TEST(MainRoadCrashChild, DISABLED_RunsTheRoadUntilPrayedThenDies) {
     ASSERT_TRUE(mainroad::add_prayer(window));
     ASSERT_TRUE(QTest::qWaitFor([window] { return mainroad::top_dialog(window) == nullptr; }, mainroad::kWaitMs));
     ASSERT_TRUE(mainroad::pray_family(window));
-    ASSERT_EQ(window->database()->journal()->index().undo_label(), "Prayed");
+    ASSERT_EQ(window->database()->undo_label(), "Prayed");
     {
         std::ofstream out(report);
         out << window->database()->file_name() << "\n" << hvtest::temp_home() << "\n";
@@ -104,7 +103,7 @@ TEST(MainRoadCrash, AKillRightAfterPrayedLosesNothing) {
         ASSERT_NE(person, nullptr);
         EXPECT_EQ(person->full_name(), "John Smith");
         EXPECT_EQ(healing->schedule().repeat().type(), HVDateRepeat::Days);
-        EXPECT_EQ(reopened.journal()->index().undo_label(), "Prayed");
+        EXPECT_EQ(reopened.undo_label(), "Prayed");
         reopened.unload();
         lock.unlock();
     }

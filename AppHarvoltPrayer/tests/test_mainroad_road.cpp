@@ -1,5 +1,4 @@
 #include "AppHarvoltPrayer/tests/mainroadtestsupport.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 
 #include <QAction>
@@ -56,7 +55,7 @@ TEST(MainRoad, AFreshHomeAddsPraysAndReopensPrayed) {
         EXPECT_EQ(titles, std::vector<QString>{"No Prayer Types"});
         ASSERT_TRUE(mainroad::add_prayer(window));
         ASSERT_TRUE(QTest::qWaitFor([window] { return mainroad::top_dialog(window) == nullptr; }, mainroad::kWaitMs));
-        EXPECT_EQ(window->database()->journal()->index().undo_label(), "Edit Prayer");
+        EXPECT_EQ(window->database()->undo_label(), "Edit Prayer");
         EXPECT_EQ(window->database()->person_mgr()->person_count(), 1);
 
         ASSERT_EQ(window->update_display(), HVErrC_ok);
@@ -65,7 +64,7 @@ TEST(MainRoad, AFreshHomeAddsPraysAndReopensPrayed) {
         HVDPrayer* healing = mainroad::prayer_named(program.prayers(), "Healing");
         ASSERT_NE(healing, nullptr);
         EXPECT_TRUE(healing->prayed_today());
-        EXPECT_EQ(window->database()->journal()->index().undo_label(), "Prayed");
+        EXPECT_EQ(window->database()->undo_label(), "Prayed");
 
         HVDPrayerPrayQt* screen = urltest::top_screen(window);
         ASSERT_NE(screen, nullptr);

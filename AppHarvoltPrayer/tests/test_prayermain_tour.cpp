@@ -1,7 +1,6 @@
 // The quick tour over the main window: its Undo and Redo show at once in the
 // window's lists, without a click to refresh them.
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvmessageboxqt.h"
 #include "LibGui/qt/hvpageintroqt.h"
@@ -78,9 +77,9 @@ TEST_F(PrayerMainTour, UndoAndRedoFromTheTourShowInTheListsAtOnce) {
     ASSERT_NE(after, before);
 
     press_in_tour("undoButton");
-    EXPECT_EQ(shown_after_press, before) << data.db()->journal()->index().redo_label();
+    EXPECT_EQ(shown_after_press, before) << data.db()->redo_label();
     press_in_tour("redoButton");
-    EXPECT_EQ(shown_after_press, after) << data.db()->journal()->index().undo_label();
+    EXPECT_EQ(shown_after_press, after) << data.db()->undo_label();
 }
 
 // F1 where the keyboard is: the tour of the page that holds the focus, over

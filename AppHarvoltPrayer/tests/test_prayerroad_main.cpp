@@ -1,5 +1,4 @@
 #include "AppHarvoltPrayer/tests/prayerroadtestsupport.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
@@ -75,7 +74,7 @@ private:
         }
         m_handled = screen;
         const HVDPrayer* shown = m_window->database()->prayer_mgr()->find_prayer(screen->ids().at(screen->index()).m_id);
-        seen.push_back({screen->index(), shown != nullptr && shown->prayed_today(), m_window->database()->journal()->index().undo_label()});
+        seen.push_back({screen->index(), shown != nullptr && shown->prayed_today(), m_window->database()->undo_label()});
         click(screen, last ? kContactTip : "Go to the next prayer.");
     }
     // Clicked from a timer of its own: the next screen must not open inside this step.
@@ -150,7 +149,7 @@ TEST(PrayerRoad, PraysTheListedPrayersAndASecondStartShowsThemPrayed) {
             EXPECT_EQ(walker.seen[i].label, "Prayed") << i;
         }
         EXPECT_EQ(prayed_today(program.prayers()), sorted);
-        EXPECT_EQ(window->database()->journal()->index().undo_label(), "Prayed Prayer");
+        EXPECT_EQ(window->database()->undo_label(), "Prayed Prayer");
 
         hvguitest::ModalAnswerer answerer;
         answerer.then([](QWidget* modal) { modal->close(); });

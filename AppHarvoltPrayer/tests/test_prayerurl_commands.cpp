@@ -2,7 +2,6 @@
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "AppHarvoltPrayer/tests/prayerroadtestsupport.h"
 #include "AppHarvoltPrayer/tests/prayerurltestsupport.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/qt/hvnoteentryqt.h"
 #include "LibGui/qt/hvqtapp.h"
@@ -157,11 +156,11 @@ TEST_F(PrayerUrl, NoteFillsTheEntryAndStoresOnlyOnOk) {
         open_note("harvoltprayer://Note/Buy milk?soon=1", [](HVNoteEntryQt* entry) { click(entry, "Cancel"); });
     EXPECT_EQ(filled, "Buy milk?soon=1");
     EXPECT_TRUE(notes().empty());
-    EXPECT_NE(data.db()->journal()->index().undo_label(), "Add note");
+    EXPECT_NE(data.db()->undo_label(), "Add note");
 
     open_note("harvoltprayer://Note/Buy milk?soon=1", [](HVNoteEntryQt* entry) { click(entry, "Ok"); });
     EXPECT_EQ(notes(), std::vector<std::string>{"Buy milk?soon=1"});
-    EXPECT_EQ(data.db()->journal()->index().undo_label(), "Add note");
+    EXPECT_EQ(data.db()->undo_label(), "Add note");
 }
 
 // A note handed on with "another" is kept; the Cancel after it stores nothing.

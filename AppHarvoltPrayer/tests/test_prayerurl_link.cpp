@@ -4,7 +4,6 @@
 #include "AppHarvoltPrayer/main/appharvoltprayer.h"
 #include "AppHarvoltPrayer/tests/prayerroadtestsupport.h"
 #include "AppHarvoltPrayer/tests/prayerurltestsupport.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
@@ -59,10 +58,10 @@ TEST(PrayerLink, AnActInAnotherWindowOfTheProgramMarksNothing) {
     QTest::mouseClick(&other, Qt::LeftButton);
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     EXPECT_FALSE(screen->allow_next());
-    EXPECT_NE(link.program.window()->database()->journal()->index().undo_label(), "Prayed");
+    EXPECT_NE(link.program.window()->database()->undo_label(), "Prayed");
     QTest::keyClick(screen, Qt::Key_Space);
     EXPECT_TRUE(QTest::qWaitFor([screen] { return screen->allow_next(); }, 5000));
-    EXPECT_EQ(link.program.window()->database()->journal()->index().undo_label(), "Prayed");
+    EXPECT_EQ(link.program.window()->database()->undo_label(), "Prayed");
     link.program.window()->ui().centralwidget->close_all();
 }
 
@@ -86,11 +85,11 @@ TEST(PrayerLink, PrayAllWithNoDelayMarksNothingUntilAKey) {
     const HVDate yesterday = HVDate::now() - HVDuration::from_parts(1, 0, 0);
     EXPECT_TRUE(yesterday > prayer->last_prayer());
     EXPECT_FALSE(screen->allow_next());
-    EXPECT_NE(window->database()->journal()->index().undo_label(), "Prayed");
+    EXPECT_NE(window->database()->undo_label(), "Prayed");
     QTest::keyClick(screen, Qt::Key_Space);
     EXPECT_TRUE(QTest::qWaitFor([screen] { return screen->allow_next(); }, 5000));
     EXPECT_TRUE(prayer->last_prayer() > yesterday);
-    EXPECT_EQ(window->database()->journal()->index().undo_label(), "Prayed");
+    EXPECT_EQ(window->database()->undo_label(), "Prayed");
     window->ui().centralwidget->close_all();
 }
 

@@ -159,6 +159,8 @@ public:
     HVDBActionMgr* action_manager() const;
     // A window hands its action manager (not owned) to the scripts; null takes it back.
     void set_action_manager(HVDBActionMgr* manager);
+    std::string undo_label() const;
+    std::string redo_label() const;
     bool can_undo() const;
     bool can_redo() const;
 
@@ -176,6 +178,7 @@ public:
                                                bool includeDefunct) const;
     int find_same_spec_text(int specId) const;
     HVDBScript* next_script(HVDBScript* after, int& objectId, int& specId) const;
+    int external_sync_state() const;
     bool linked_copies_settled(int graceSeconds) const;
     bool has_session_file(const std::string& fileName) const;
 
@@ -216,6 +219,7 @@ public:
     int move_object(HVDBObject* record, HVDBObject* newParent, const std::string& memberTag);
     int replace_id_everywhere(int oldId, int newId);
     int remove_external_dbs(int dbType);
+    int define_spec_text(const std::string& name, const std::string& text, bool replace);
     int run_script_event_all(const std::string& event);
     void activate_note(int noteId, int keep, int kind);
     void set_note_url(const std::string& url);

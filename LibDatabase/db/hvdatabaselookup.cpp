@@ -130,6 +130,10 @@ HVDBActionMgr* HVDatabase::action_manager() const { return impl->m_actionMgr; }
 
 void HVDatabase::set_action_manager(HVDBActionMgr* manager) { impl->m_actionMgr = manager; }
 
+std::string HVDatabase::undo_label() const { return impl->m_journal.index().undo_label(); }
+
+std::string HVDatabase::redo_label() const { return impl->m_journal.index().redo_label(); }
+
 bool HVDatabase::can_undo() const { return impl->m_journal.index().can_undo(); }
 
 bool HVDatabase::can_redo() const { return impl->m_journal.index().can_redo(); }
@@ -272,6 +276,8 @@ HVDBScript* HVDatabase::next_script(HVDBScript* after, int& objectId, int& specI
     }
     return nullptr;
 }
+
+int HVDatabase::external_sync_state() const { return impl->m_linked.copies_state(); }
 
 bool HVDatabase::linked_copies_settled(int graceSeconds) const {
     if (impl->m_linked.copies_state() != HVLinkedCopies::kInStep) {

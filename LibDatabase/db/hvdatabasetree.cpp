@@ -172,6 +172,10 @@ int HVDatabase::merge_object(int toId, int fromId) {
     return HVErrC_ok;
 }
 
+int HVDatabase::define_spec_text(const std::string& name, const std::string& text, bool replace) {
+    return impl->m_definitions.define_spec_text(name, text, replace);
+}
+
 int HVDatabase::remove_external_dbs(int dbType) {
     impl->m_linked.remove(dbType);
     mark_modified(HV_LOCATION, true);

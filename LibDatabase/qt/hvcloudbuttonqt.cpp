@@ -62,12 +62,12 @@ void HVCloudButtonQt::update_state() {
         return;
     }
     show();
-    setIcon(icon_for_state(db->linked()->copies_state()));
+    setIcon(icon_for_state(db->external_sync_state()));
 }
 
 int HVCloudButtonQt::pull_before_push() {
     HVDatabase* db = m_window->database();
-    if (db->linked()->copies_state() != kDownload) return HVErrC_ok;
+    if (db->external_sync_state() != kDownload) return HVErrC_ok;
     if (is_error(db->linked()->pull_all(!db->changed_since_full_write()))) return trace_error(HV_LOCATION);
     m_window->request_update();
     return HVErrC_ok;
@@ -75,7 +75,7 @@ int HVCloudButtonQt::pull_before_push() {
 
 void HVCloudButtonQt::push() {
     if (!m_window || !m_window->database()) return;
-    if (m_window->database()->linked()->copies_state() == kUnavailable) {
+    if (m_window->database()->external_sync_state() == kUnavailable) {
         HVMessageBoxQt::show_message("Push to Cloud", "Cloud service not available.", this);
     } else {
         int status = pull_before_push();

@@ -5,7 +5,6 @@
 #include "LibCore/application/hvhelp.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/qt/hvdbmanagerqtimpl.h"
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
@@ -99,7 +98,7 @@ void HVDBManagerQt::read_again_after(const std::string& title) {
 void HVDBManagerQt::undo_selected() {
     HVDatabase* db = database();
     if (db == nullptr || history_refused("Undo")) return;
-    HVMessageBoxQt::ask(this, &HVDBManagerQt::confirm_undo, "Undo", "Undo " + db->journal()->index().undo_label() + "?",
+    HVMessageBoxQt::ask(this, &HVDBManagerQt::confirm_undo, "Undo", "Undo " + db->undo_label() + "?",
                         HVMessageBox::ButtonYes, HVMessageBox::ButtonNo, this);
 }
 
@@ -110,7 +109,7 @@ void HVDBManagerQt::confirm_undo(string answer) {
 void HVDBManagerQt::redo_selected() {
     HVDatabase* db = database();
     if (db == nullptr || history_refused("Redo")) return;
-    HVMessageBoxQt::ask(this, &HVDBManagerQt::confirm_redo, "Redo", "Redo " + db->journal()->index().redo_label() + "?",
+    HVMessageBoxQt::ask(this, &HVDBManagerQt::confirm_redo, "Redo", "Redo " + db->redo_label() + "?",
                         HVMessageBox::ButtonYes, HVMessageBox::ButtonNo, this);
 }
 

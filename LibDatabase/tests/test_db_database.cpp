@@ -5,7 +5,6 @@
 #include "LibDatabase/db/hvdatabaseworker.h"
 #include "LibDatabase/db/hvdbchecker.h"
 #include "LibDatabase/db/hvdbfilestore.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDatabase/db/hvdbknownstamps.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/db/hvdbobjectlink.h"
@@ -239,7 +238,7 @@ TEST(DatabaseState, AnEmptyDatabaseHasNoLinkedCopiesAndNothingLoaded) {
     EXPECT_FALSE(database.is_loaded());
     EXPECT_EQ(database.linked()->copies().size(), 0);
     EXPECT_EQ(database.linked()->at(0), nullptr);
-    EXPECT_EQ(database.linked()->copies_state(), 4);
+    EXPECT_EQ(database.external_sync_state(), 4);
     EXPECT_TRUE(database.linked_copies_settled(60));
     EXPECT_TRUE(database.linked_copies_settled(0));
     EXPECT_FALSE(database.linked()->changed_elsewhere());
@@ -250,7 +249,7 @@ TEST(DatabaseState, AnEmptyDatabaseHasNoLinkedCopiesAndNothingLoaded) {
     EXPECT_EQ(database.files()->backup_count(), 5);
     EXPECT_TRUE(database.auto_save());
     EXPECT_FALSE(database.can_undo());
-    EXPECT_EQ(database.journal()->index().undo_label(), "");
+    EXPECT_EQ(database.undo_label(), "");
 }
 
 TEST(DatabaseState, ChangesLocksAndLoadedState) {

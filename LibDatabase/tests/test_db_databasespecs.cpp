@@ -216,14 +216,14 @@ TEST(DatabaseSpecs, FamiliesReferencesRenamesAndSameTexts) {
 
 TEST(DatabaseSpecs, DefiningASpecTextAddsOrExtendsIt) {
     HV_LOADED_DATABASE(database);
-    ASSERT_EQ(database->definitions()->define_spec_text("Extra", "# one\n", false), HVErrC_ok);
+    ASSERT_EQ(database->define_spec_text("Extra", "# one\n", false), HVErrC_ok);
     HVObjectSpec* spec = database->find_spec_by_name("Extra");
     ASSERT_NE(spec, nullptr);
-    ASSERT_EQ(database->definitions()->define_spec_text("Extra", "# one\n", false), HVErrC_ok);
+    ASSERT_EQ(database->define_spec_text("Extra", "# one\n", false), HVErrC_ok);
     EXPECT_EQ(spec->text(), "# one\n");
-    ASSERT_EQ(database->definitions()->define_spec_text("Extra", "# two\n", false), HVErrC_ok);
+    ASSERT_EQ(database->define_spec_text("Extra", "# two\n", false), HVErrC_ok);
     EXPECT_EQ(spec->text(), "# one\n\n# two\n");
-    ASSERT_EQ(database->definitions()->define_spec_text("Extra", "# three\n", true), HVErrC_ok);
+    ASSERT_EQ(database->define_spec_text("Extra", "# three\n", true), HVErrC_ok);
     EXPECT_EQ(spec->text(), "# three\n");
 }
 

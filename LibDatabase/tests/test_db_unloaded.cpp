@@ -2,7 +2,6 @@
 // itself on the way (a spec, a default spec) is freed once, never while the
 // table or the evaluation list still holds it.
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "tests/support/errorcapturetestsupport.h"
 
@@ -16,11 +15,11 @@ TEST(UnloadedDatabase, ASpecDefinedOnANeverCreatedDatabaseIsRefusedAndFreedOnce)
     {
         HVDatabase database("HarvoltTest");
         EXPECT_EQ("Database file  not loaded.",
-                  hvtest::thrown_message([&] { database.definitions()->define_spec_text("DefaultJournal", "", false); }));
+                  hvtest::thrown_message([&] { database.define_spec_text("DefaultJournal", "", false); }));
     }  // the table frees what it took, and nothing else does
     HVDatabase created("HarvoltTest");
     ASSERT_FALSE(is_error(created.create(std::string(), false)));
-    ASSERT_FALSE(is_error(created.definitions()->define_spec_text("DefaultJournal", "", false)));
+    ASSERT_FALSE(is_error(created.define_spec_text("DefaultJournal", "", false)));
     EXPECT_NE(nullptr, created.find_spec_by_name("DefaultJournal"));
 }
 

@@ -4,7 +4,6 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/testnodetestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
@@ -229,7 +228,7 @@ TEST(FileLoad, TheSessionOfAnUnsavedChangeIsReplayedOnOpening) {
     HVDatabase replayed("HarvoltTest");
     ASSERT_EQ(open_file(replayed, file.path), HVErrC_ok);
     EXPECT_NE(replayed.find_object(5), nullptr);
-    EXPECT_EQ(replayed.journal()->index().undo_label(), "Prayed");
+    EXPECT_EQ(replayed.undo_label(), "Prayed");
     HVDatabase declined("HarvoltTest");
     ASSERT_EQ(declined.open_read_only(file.path, true, false), HVErrC_ok);
     EXPECT_EQ(declined.find_object(5), nullptr);

@@ -4,7 +4,6 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdbdefinitions.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDatabase/db/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/importtestsupport.h"
 #include "LibDatabase/tests/testnodetestsupport.h"
@@ -239,7 +238,7 @@ TEST_P(ImportStep, IsOnDiskWhenItReturnsAndItsUndoTakesBackExactlyTheImport) {
         ASSERT_EQ(ours.create(file, false), HVErrC_ok);
         add_named(ours, "pending");
         ASSERT_EQ(c.fromFile ? ours.transfer()->import_database(theirs, nullptr) : ours.transfer()->import_database("", &text), HVErrC_ok);
-        EXPECT_EQ(ours.journal()->index().undo_label(), label);
+        EXPECT_EQ(ours.undo_label(), label);
         // The program ends here: nothing is saved or unloaded.
     }
     HVDatabase again("HarvoltTest");
@@ -251,12 +250,12 @@ TEST_P(ImportStep, IsOnDiskWhenItReturnsAndItsUndoTakesBackExactlyTheImport) {
     EXPECT_EQ(three->parent_id(), one->id());
     EXPECT_EQ(named(again, "five")->parent_id(), three->id());
     EXPECT_EQ(four->links().at(1).m_id.m_id, three->id());
-    EXPECT_EQ(again.journal()->index().undo_label(), label);
+    EXPECT_EQ(again.undo_label(), label);
     ASSERT_EQ(again.undo(), HVErrC_ok);
     for (const char* name : {"one", "three", "four", "five"}) EXPECT_EQ(named(again, name), nullptr) << name;
     EXPECT_EQ(again.find_spec_by_name("Person"), nullptr);
     EXPECT_NE(named(again, "pending"), nullptr);
-    EXPECT_EQ(again.journal()->index().redo_label(), label);
+    EXPECT_EQ(again.redo_label(), label);
 }
 
 INSTANTIATE_TEST_SUITE_P(Import, ImportStep, ::testing::ValuesIn(kImportSteps),

@@ -1,7 +1,6 @@
 // Two computers keep one database in step through linked copies: what a
 // pull takes in, when it replaces and when it merges, and what it says in
 // the "cloud" log.
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/tests/linkedtestsupport.h"
 #include "LibDatabase/tests/prayerreleasetestsupport.h"
@@ -330,7 +329,7 @@ TEST_F(LinkedSync, MergingAnObjectTakesItsMissingVariablesAndItsReferences) {
     EXPECT_EQ(db(kAlpha).find_object(to)->find_variable("u", false)->value(), "only in from");
     EXPECT_EQ(db(kAlpha).find_object(childId)->parent_id(), to);
     EXPECT_EQ(db(kAlpha).find_object(from)->state(), 'D');
-    EXPECT_EQ(db(kAlpha).journal()->index().undo_label(), "Merged object");
+    EXPECT_EQ(db(kAlpha).undo_label(), "Merged object");
 }
 
 }  // namespace

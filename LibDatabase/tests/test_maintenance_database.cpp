@@ -1,7 +1,6 @@
 // The database-level upkeep: linked copies removed by type, the note URL,
 // spec texts defined or extended, the synchronisation state and the
 // background signal.
-#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvexternaldb.h"
 #include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/db/hvobjectspec.h"
@@ -79,7 +78,7 @@ TEST(MaintenanceDatabase, ASpecTextIsAddedReplacedOrExtended) {
     };
     const int specs = database->object_spec_count();
     for (const auto& step : steps) {
-        ASSERT_EQ(database->definitions()->define_spec_text("Extra", step.text, step.replace), HVErrC_ok);
+        ASSERT_EQ(database->define_spec_text("Extra", step.text, step.replace), HVErrC_ok);
         ASSERT_NE(database->find_spec_by_name("Extra"), nullptr);
         EXPECT_EQ(database->find_spec_by_name("Extra")->text(), step.expected);
     }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvdberrors.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDatabase/tests/sessiontestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 
@@ -188,7 +187,7 @@ TEST(SessionEdit, CancellingACreationDeletesTheRecordInAStepOfItsOwn) {
     ASSERT_EQ(database->begin_edit(id, true, -1), HVErrC_ok);
     ASSERT_EQ(database->cancel_edit(id), HVErrC_ok);
     EXPECT_EQ(database->find_object(id)->state(), 'D');
-    EXPECT_EQ(database->journal()->index().undo_label(), "Cancel object creation");
+    EXPECT_EQ(database->undo_label(), "Cancel object creation");
     EXPECT_NE(file.session().find("!Transaction!0:Cancel object creation\n"), std::string::npos) << file.session();
 }
 

@@ -48,7 +48,7 @@ TEST(SessionJournal, TheFirstCommitStartsTheSessionAndTheSecondAppends) {
     ASSERT_EQ(edit(*database, file, 1, "1", "Edit Prayer"), HVErrC_ok);
     const std::string both = file.session();
     EXPECT_EQ(first_line_after(both, first), "!Transaction!1:Edit Prayer");
-    EXPECT_EQ(database->journal()->index().undo_label(), "Edit Prayer");
+    EXPECT_EQ(database->undo_label(), "Edit Prayer");
 }
 
 // The files a call synced, and the files it wrote to after its first sync,
@@ -98,8 +98,8 @@ TEST(SessionJournal, UndoRedoAndANewCommitAfterAnUndo) {
     ASSERT_EQ(edit(*database, file, 1, "2", "Edit Prayer"), HVErrC_ok);
     ASSERT_EQ(database->undo(), HVErrC_ok);
     EXPECT_EQ(values(*database, file), "1 0");
-    EXPECT_EQ(database->journal()->index().redo_label(), "Edit Prayer");
-    EXPECT_EQ(database->journal()->index().undo_label(), "Prayed");
+    EXPECT_EQ(database->redo_label(), "Edit Prayer");
+    EXPECT_EQ(database->undo_label(), "Prayed");
     ASSERT_EQ(database->redo(), HVErrC_ok);
     EXPECT_EQ(values(*database, file), "1 2");
     ASSERT_EQ(database->undo(), HVErrC_ok);
@@ -153,11 +153,11 @@ TEST(SessionJournal, APendingChangeSurvivesAnUndoOfTheStepTheUndoNamed) {
     std::unique_ptr<HVDatabase> database = file.open();
     ASSERT_EQ(edit(*database, file, 0, "1", "Prayed"), HVErrC_ok);
     ASSERT_EQ(edit(*database, file, 1, "2", ""), HVErrC_ok);
-    ASSERT_EQ(database->journal()->index().undo_label(), "Prayed");
+    ASSERT_EQ(database->undo_label(), "Prayed");
     ASSERT_EQ(database->undo(), HVErrC_ok);
     EXPECT_EQ(values(*database, file), "0 2");
-    EXPECT_EQ(database->journal()->index().redo_label(), "Prayed");
-    EXPECT_EQ(database->journal()->index().undo_label(), "Other changes");
+    EXPECT_EQ(database->redo_label(), "Prayed");
+    EXPECT_EQ(database->undo_label(), "Other changes");
     EXPECT_EQ(values(*file.open(true), file), "0 2");
     ASSERT_EQ(database->redo(), HVErrC_ok);
     EXPECT_EQ(values(*database, file), "1 2");
@@ -176,11 +176,11 @@ TEST(SessionJournal, ReplaySkipsUndoneStepsAndStepsWithoutTheirIndexEntry) {
     }
     EXPECT_EQ(values(*file.open(true), file), "1 0 3");
     std::unique_ptr<HVDatabase> reopened = file.open();
-    EXPECT_EQ(reopened->journal()->index().undo_label(), "C");
+    EXPECT_EQ(reopened->undo_label(), "C");
     ASSERT_EQ(reopened->undo(), HVErrC_ok);
     EXPECT_EQ(values(*reopened, file), "1 0 0");
-    EXPECT_EQ(reopened->journal()->index().undo_label(), "A") << "a replayed session leaves nothing waiting for a step";
-    EXPECT_EQ(reopened->journal()->index().redo_label(), "C");
+    EXPECT_EQ(reopened->undo_label(), "A") << "a replayed session leaves nothing waiting for a step";
+    EXPECT_EQ(reopened->redo_label(), "C");
 }
 
 TEST(SessionJournal, RecoveryCutsATornLastStepAndRunsTwiceAlike) {
@@ -226,7 +226,7 @@ TEST(SessionJournal, ACommitCutsTheSessionAtAClosingBraceWithNulBytes) {
     EXPECT_EQ(first_line_after(file.session(), afterA), "!Transaction!1:B");
     std::unique_ptr<HVDatabase> reopened = file.open();
     EXPECT_EQ(values(*reopened, file), "1 2 0");
-    EXPECT_EQ(reopened->journal()->index().undo_label(), "B");
+    EXPECT_EQ(reopened->undo_label(), "B");
 }
 
 // B's commit synced its step, but its index entry never reached the disk. A
@@ -281,7 +281,7 @@ TEST(SessionJournal, AStepWhoseIndexEntryNeverLandedIsKeptOnlyWhenItsSealHolds) 
         EXPECT_NE(file.session().find(lost.nextStep), std::string::npos) << file.session();
         reopened.reset();
         EXPECT_EQ(values(*file.open(true), file), "5" + std::string(lost.reopened).substr(1));
-        EXPECT_EQ(file.open()->journal()->index().undo_label(), "C");
+        EXPECT_EQ(file.open()->undo_label(), "C");
     }
 }
 
@@ -344,7 +344,7 @@ TEST_P(SessionReuse, AnotherFileIsReplayedByItsOwnIndex) {
     if (::testing::Test::HasFatalFailure()) return;
     ASSERT_EQ(database.open(second.path, false, std::string(), true, true, false), HVErrC_ok);
     EXPECT_EQ(values(database, second), "2");
-    EXPECT_EQ(database.journal()->index().undo_label(), "B");
+    EXPECT_EQ(database.undo_label(), "B");
 }
 
 INSTANTIATE_TEST_SUITE_P(Session, SessionReuse, ::testing::ValuesIn(kReuseCases),
@@ -366,7 +366,7 @@ TEST(SessionJournal, ACopyOpensAnotherFileByThatFilesIndex) {
     HVDatabase copy(*original);
     ASSERT_EQ(copy.open(second.path, false, std::string(), true, true, false), HVErrC_ok);
     EXPECT_EQ(values(copy, second), "2");
-    EXPECT_EQ(copy.journal()->index().undo_label(), "B");
+    EXPECT_EQ(copy.undo_label(), "B");
 }
 
 TEST(SessionJournal, AnotherFilesJournalIsNeverReplayed) {

@@ -3,7 +3,6 @@
 // failed index write.
 #include <gtest/gtest.h>
 
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "LibDatabase/tests/sessiontestsupport.h"
 #include "tests/support/iosseamtestsupport.h"
@@ -245,7 +244,7 @@ TEST(SessionUndo, AFailedIndexWriteLeavesTheStepAsItWas) {
         seam.fail_kind(HVIosSeam::Write, ENOSPC);
         EXPECT_TRUE(reltest::attempt([&] { return database->redo(); }).failed());
     }
-    EXPECT_EQ(database->journal()->index().redo_label(), "A");
+    EXPECT_EQ(database->redo_label(), "A");
     EXPECT_EQ(values(*database, file), "0 0");
     ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok);
     database.reset();
@@ -265,10 +264,10 @@ TEST(SessionUndo, ACommitWhoseIndexEntryFailedIsNotOfferedForUndo) {
         seam.fail_kind(HVIosSeam::Write, ENOSPC, 2);
         EXPECT_TRUE(reltest::attempt([&] { return edit(*database, file, 1, "2", "B"); }).failed());
     }
-    EXPECT_EQ(database->journal()->index().undo_label(), "A");
+    EXPECT_EQ(database->undo_label(), "A");
     SESSION_OK(database->undo());
     EXPECT_EQ(values(*database, file), "0 2");
-    EXPECT_EQ(database->journal()->index().undo_label(), "Other changes");
+    EXPECT_EQ(database->undo_label(), "Other changes");
     database.reset();
     EXPECT_EQ(values(*file.open(true), file), "0 2");
 }
@@ -287,7 +286,7 @@ TEST(SessionUndo, WithoutTheBaseUndoReachesBackOnlyToTheLastSave) {
     ASSERT_TRUE(file_exists(base));
     ASSERT_EQ(delete_file(base, true), HVErrC_ok);
     std::unique_ptr<HVDatabase> database = file.open();
-    EXPECT_EQ(database->journal()->index().undo_label(), "B");
+    EXPECT_EQ(database->undo_label(), "B");
     SESSION_OK(database->undo());
     EXPECT_EQ(values(*database, file), "1 0");
     EXPECT_FALSE(database->can_undo());

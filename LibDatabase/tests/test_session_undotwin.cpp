@@ -36,8 +36,8 @@ std::string full_text(HVDatabase& database) {
 
 // What the undo and redo commands offer.
 std::string offers(const HVDatabase& database) {
-    return std::string(database.can_undo() ? "undo " + database.journal()->index().undo_label() : "no undo") + ", " +
-           (database.can_redo() ? "redo " + database.journal()->index().redo_label() : "no redo");
+    return std::string(database.can_undo() ? "undo " + database.undo_label() : "no undo") + ", " +
+           (database.can_redo() ? "redo " + database.redo_label() : "no redo");
 }
 
 // The main file and its companions (but the lock) copied under another

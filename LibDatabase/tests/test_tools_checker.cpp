@@ -1,7 +1,6 @@
 // The consistency checker: its findings and their exact texts, the
 // incremental passes and the rules that decide when a pass runs.
 #include "LibDatabase/db/hvdbchecker.h"
-#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvexternaldb.h"
 #include "LibDatabase/db/hvobjectspec.h"
@@ -34,10 +33,10 @@ protected:
     void SetUp() override {
         database = hvtest::loaded_database();
         if (!database) GTEST_SKIP() << "No loaded database: " << hvtest::load_failure();
-        ASSERT_EQ(database->definitions()->define_spec_text("Plain", "# nothing of its own\n", false), HVErrC_ok);
-        ASSERT_EQ(database->definitions()->define_spec_text("Asker", "$<q> = prompt(\"Q\");\n$<d> = eval(\"1\");\n", false),
+        ASSERT_EQ(database->define_spec_text("Plain", "# nothing of its own\n", false), HVErrC_ok);
+        ASSERT_EQ(database->define_spec_text("Asker", "$<q> = prompt(\"Q\");\n$<d> = eval(\"1\");\n", false),
                   HVErrC_ok);
-        ASSERT_EQ(database->definitions()->define_spec_text("Box", "$[kid] = ${Plain}[];\n", false), HVErrC_ok);
+        ASSERT_EQ(database->define_spec_text("Box", "$[kid] = ${Plain}[];\n", false), HVErrC_ok);
     }
 
     // A record of the spec below the parent (top level when null); its id.
@@ -128,7 +127,7 @@ TEST_F(CheckerTest, OneRecordsItemsComeInTheOrderOfTheTests) {
 }
 
 TEST_F(CheckerTest, RecordsAndVariablesTheTestsPassOver) {
-    ASSERT_EQ(database->definitions()->define_spec_text("AskBox", "$[kid] = ${Plain}[];\n$<q> = prompt(\"Q\");\n", false),
+    ASSERT_EQ(database->define_spec_text("AskBox", "$[kid] = ${Plain}[];\n$<q> = prompt(\"Q\");\n", false),
               HVErrC_ok);
     // Without a spec: no extra variables, yet an unanswered prompt counts. A
     // derived variable, an answered prompt and a plain empty variable never do.
@@ -177,7 +176,7 @@ TEST_F(CheckerTest, ExtraVariablesEqualTheSpecsOwnLookupOnRandomRecords) {
         std::vector<std::string> specs;
         for (int s = 0; s < 3; ++s) {
             specs.push_back("Random" + std::to_string(s));
-            ASSERT_EQ(database->definitions()->define_spec_text(specs.back(), random_spec_text(pool, random), false), HVErrC_ok);
+            ASSERT_EQ(database->define_spec_text(specs.back(), random_spec_text(pool, random), false), HVErrC_ok);
         }
         std::vector<HVDBObject*> made;
         for (int r = 0; r < 30; ++r) {
@@ -200,7 +199,7 @@ TEST_F(CheckerTest, ExtraVariablesEqualTheSpecsOwnLookupOnRandomRecords) {
             ASSERT_EQ(checker().check(1, true), HVErrC_ok);
             EXPECT_EQ(items(), expected);
             for (const std::string& name : specs)
-                ASSERT_EQ(database->definitions()->define_spec_text(name, random_spec_text(pool, random), true), HVErrC_ok);
+                ASSERT_EQ(database->define_spec_text(name, random_spec_text(pool, random), true), HVErrC_ok);
         }
     }
 }

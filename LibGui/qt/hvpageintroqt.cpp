@@ -5,7 +5,6 @@
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibGui/qt/hvapplicationqt.h"
 #include "LibGui/qt/hvdialogpartsqt.h"
@@ -142,8 +141,8 @@ void HVPageIntroQt::show_label() {
 
 void HVPageIntroQt::show_undo_redo() {
     HVDatabase* db = database();
-    show_edit_button(m_undoButton, db && db->can_undo(), "Undo ", db ? db->journal()->index().undo_label() : std::string());
-    show_edit_button(m_redoButton, db && db->can_redo(), "Redo ", db ? db->journal()->index().redo_label() : std::string());
+    show_edit_button(m_undoButton, db && db->can_undo(), "Undo ", db ? db->undo_label() : std::string());
+    show_edit_button(m_redoButton, db && db->can_redo(), "Redo ", db ? db->redo_label() : std::string());
 }
 
 void HVPageIntroQt::show_edit_button(QPushButton* button, bool able, const std::string& prefix,

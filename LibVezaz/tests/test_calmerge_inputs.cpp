@@ -2,7 +2,6 @@
 // records that use them, and taking a food of the food-table database.
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverrorcodes.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibVezaz/tests/calmergetestsupport.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +65,7 @@ TEST_F(CalMerge, MergingAppleIntoApplesMovesRecordsOneOffsAndRecipes) {
 
     ASSERT_EQ(0, manager().merge_inputs(apples, apple)) << hvtest::current_message();
     EXPECT_EQ(manager().find_input(appleId), nullptr);
-    EXPECT_EQ(m_world.vezaz().journal()->index().undo_label(), "Merge inputs.");
+    EXPECT_EQ(m_world.vezaz().undo_label(), "Merge inputs.");
     EXPECT_EQ(stored->input_id(), apples->id());
     EXPECT_EQ(stored->one_off_input(), nullptr);
     EXPECT_EQ(other->input_id(), pear->id());
@@ -120,7 +119,7 @@ TEST_F(CalMerge, DeletingAFoodLeavesEachRecordItsOwnCopy) {
 
     ASSERT_EQ(0, manager().delete_input(soupId)) << hvtest::current_message();
     EXPECT_EQ(manager().find_input(soupId), nullptr);
-    EXPECT_EQ(m_world.vezaz().journal()->index().undo_label(), "Delete Food");
+    EXPECT_EQ(m_world.vezaz().undo_label(), "Delete Food");
     for (const HVDRecord* record : records) {
         const HVDInput* oneOff = record->one_off_input();
         ASSERT_NE(oneOff, nullptr);
@@ -156,7 +155,7 @@ TEST_F(CalMerge, DeletingAFoodMealMovesItsRecordsToTheFirstOtherFoodMeal) {
 
     ASSERT_EQ(0, manager().delete_meal(breakfastId)) << hvtest::current_message();
     EXPECT_EQ(manager().find_meal(breakfastId), nullptr);
-    EXPECT_EQ(m_world.vezaz().journal()->index().undo_label(), "Delete Meal");
+    EXPECT_EQ(m_world.vezaz().undo_label(), "Delete Meal");
     EXPECT_EQ(first->meal_id(), lunch->id());
     EXPECT_EQ(second->meal_id(), lunch->id());
     EXPECT_EQ(atDinner->meal_id(), dinner->id());

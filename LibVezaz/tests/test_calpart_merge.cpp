@@ -1,7 +1,6 @@
 // The merging and deleting part of the calorie manager, driven on its own.
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverrorcodes.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibVezaz/tests/calmergetestsupport.h"
 #include "LibVezaz/vezaz/cal/hvcalmerge.h"
 
@@ -34,7 +33,7 @@ TEST_F(CalPartMerge, TheRemovedInputsRecordsAndRecipesTakeTheKeptOne) {
     EXPECT_EQ(m_world.manager().find_input(removedId), nullptr);
     EXPECT_EQ(record->input_id(), kept->id());
     EXPECT_EQ(pie->link_at(0)->id(), kept->id());
-    EXPECT_EQ(m_world.vezaz().journal()->index().undo_label(), "Merge inputs.");
+    EXPECT_EQ(m_world.vezaz().undo_label(), "Merge inputs.");
 }
 
 TEST_F(CalPartMerge, AMissingInputIsAnAssertion) {
@@ -56,7 +55,7 @@ TEST_F(CalPartMerge, ADeletedMealsRecordsMoveToTheNextMealOfItsKind) {
     HVDRecord* record = m_world.record(lunch, m_world.food("Soup")->id());
     ASSERT_EQ(m_merge.delete_meal(lunch->id()), 0);
     EXPECT_EQ(record->meal_id(), dinner->id());
-    EXPECT_EQ(m_world.vezaz().journal()->index().undo_label(), "Delete Meal");
+    EXPECT_EQ(m_world.vezaz().undo_label(), "Delete Meal");
 }
 
 TEST_F(CalPartMerge, ADeletedInputLivesOnInItsRecords) {

@@ -1,6 +1,5 @@
 // Undo and redo read the data again and free the records the sets pointed at:
 // no set may hand out a freed transaction afterwards.
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibVezaz/tests/finmgrtestsupport.h"
 
@@ -96,7 +95,7 @@ TEST_F(FinUpdateUndo, ARemovedDuplicateIsOneUndoStep) {
         ASSERT_EQ(vezaz().save_changes("Add"), 0) << message();
         ASSERT_EQ(vezaz().update(2), 0) << message();
     }));
-    EXPECT_EQ(vezaz().journal()->index().undo_label(), "Remove duplicate");
+    EXPECT_EQ(vezaz().undo_label(), "Remove duplicate");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "LibCore/error/hverrorcodes.h"
 #include "LibDatabase/db/hvdbcontainerbase.h"
-#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdjournal.h"
@@ -37,7 +36,7 @@ protected:
 }  // namespace
 
 TEST_F(JournalManager, ANewEntryIsFiledUnderItsParentAndInTheIndex) {
-    ASSERT_EQ(m_vezaz.definitions()->define_spec_text("DefaultJournal", "", false), HVErrC_ok);
+    ASSERT_EQ(m_vezaz.define_spec_text("DefaultJournal", "", false), HVErrC_ok);
     HVDJournal* journal = add_journal(&m_vezaz);
     ASSERT_NE(journal, nullptr);
     EXPECT_EQ(journal->parent(), &m_vezaz);

@@ -1,7 +1,6 @@
 // The person manager over a loaded vezaz: new people and groups, look-ups,
 // choice lists, deleting and the contact URL template.
 #include "LibCore/textstr/hvidstring.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibVezaz/tests/peopletestsupport.h"
@@ -180,7 +179,7 @@ TEST_F(PersonMgrTest, PersonWithAPrayerIsNotDeleted) {
     ASSERT_FALSE(is_error(m_vezaz.delete_object(only->id(), "Delete Prayer"))) << hvtest::current_message();
     EXPECT_FALSE(is_error(m_mgr->delete_person(anna))) << hvtest::current_message();
     EXPECT_EQ(m_mgr->find_person(id), nullptr);
-    EXPECT_EQ(m_vezaz.journal()->index().undo_label(), "Delete Person");
+    EXPECT_EQ(m_vezaz.undo_label(), "Delete Person");
 }
 
 TEST_F(PersonMgrTest, GroupIsInUseOnlyWhileAPersonListsIt) {
@@ -197,7 +196,7 @@ TEST_F(PersonMgrTest, GroupIsInUseOnlyWhileAPersonListsIt) {
     anna->set_groups({});
     EXPECT_FALSE(is_error(m_mgr->delete_group(id))) << hvtest::current_message();
     EXPECT_EQ(m_mgr->find_group(id), nullptr);
-    EXPECT_EQ(m_vezaz.journal()->index().undo_label(), "Delete Group");
+    EXPECT_EQ(m_vezaz.undo_label(), "Delete Group");
 }
 
 TEST_F(PersonMgrTest, ContactUrlUsesTheTemplateOfThePersonData) {

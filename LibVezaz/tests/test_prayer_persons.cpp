@@ -4,7 +4,6 @@
 // A person the user gives the prayer still reaches them as a change of
 // theirs, which is journalled with the edit and kept by a save, an undo, a
 // redo and a replay of the session.
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibVezaz/tests/prayermgrtestsupport.h"
 #include "LibVezaz/vezaz/hvdentry.h"
 #include "LibVezaz/vezaz/hvdperson.h"
@@ -236,7 +235,7 @@ TEST_F(PrayerPersons, APersonGivenByAnEditReachesTheUpdatesAndEventsAsTheirChang
     // Left without a save, as a program that ended: the open replays the session.
     m_vezaz.reset();
     open(false);
-    EXPECT_EQ(m_vezaz->journal()->index().undo_label(), "Person");
+    EXPECT_EQ(m_vezaz->undo_label(), "Person");
     expect_persons_of_prayers();
     EXPECT_EQ(child(m_children[0]).person_id(), m_ben);
     save_and_unload();

@@ -2,7 +2,6 @@
 // edit of a random prayer file its lists, scores, selection states and reminders
 // must be what the whole procedure gives on a twin file that got the same edits,
 // also when both files were saved and opened again before the edits.
-#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvdbjournal.h"
 #include "LibVezaz/tests/prayermgrtestsupport.h"
 #include "LibDatabase/db/hvobjectspec.h"
@@ -231,11 +230,11 @@ void move_event(PrayerFile& file, size_t pick) {
 void change_specs(PrayerFile& file, int value) {
     HVVezaz& vezaz = file.vezaz;
     if (value % 2 == 0) {
-        ASSERT_EQ(vezaz.definitions()->define_spec_text("DefaultPrayer", "# note " + std::to_string(value) + "\n", false), HVErrC_ok);
+        ASSERT_EQ(vezaz.define_spec_text("DefaultPrayer", "# note " + std::to_string(value) + "\n", false), HVErrC_ok);
         ASSERT_EQ(vezaz.reapply_specs(), HVErrC_ok);
         return;
     }
-    ASSERT_EQ(vezaz.definitions()->define_spec_text("Extra", "# one\n", false), HVErrC_ok);
+    ASSERT_EQ(vezaz.define_spec_text("Extra", "# one\n", false), HVErrC_ok);
     ASSERT_NE(vezaz.find_spec_by_name("Extra"), nullptr);
     ASSERT_EQ(vezaz.delete_object_spec(vezaz.find_spec_by_name("Extra")->id()), HVErrC_ok);
 }

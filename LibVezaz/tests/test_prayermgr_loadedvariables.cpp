@@ -5,7 +5,6 @@
 // variables set and read, saves and opens): the checker's items, the query
 // results and the written files must be alike after every step, and every
 // record's dump and variables at the end, byte for byte.
-#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibVezaz/tests/prayermgrtestsupport.h"
 #include "LibDatabase/db/hvdbchecker.h"
 #include "LibDatabase/db/hvdbcheckitem.h"
@@ -351,7 +350,7 @@ void use_case(Twin& twin, const CheckCase& c) {
     const HVObjectSpec* spec = twin.vezaz.find_object_spec(twin.mgr().prayer_at(0)->spec_id());
     ASSERT_NE(spec, nullptr);
     // Not fitted again: the records read at the next open take it.
-    ASSERT_EQ(twin.vezaz.definitions()->define_spec_text(spec->name(), c.spec, false), HVErrC_ok);
+    ASSERT_EQ(twin.vezaz.define_spec_text(spec->name(), c.spec, false), HVErrC_ok);
     for (int i = 0; i < twin.mgr().prayer_count() && *c.stored != '\0'; i += 3)
         twin.commit(twin.mgr().prayer_at(i), "Stored", [&] { twin.mgr().prayer_at(i)->set_variable(c.stored, "kept", false); });
 }
@@ -437,7 +436,7 @@ void change_definitions(Twin& twin, const DefinitionChange& c) {
     const std::vector<HVObjectSpec*> specs = specs_in_use(twin);
     for (HVObjectSpec* spec : specs) {
         if (c.text != nullptr) {
-            ASSERT_EQ(twin.vezaz.definitions()->define_spec_text(spec->name(), c.text, c.replace), HVErrC_ok);
+            ASSERT_EQ(twin.vezaz.define_spec_text(spec->name(), c.text, c.replace), HVErrC_ok);
         }
     }
     // The definitions the text made, when it made any, else those of the fit.

@@ -1,6 +1,5 @@
 // The prayer manager: look-ups, creating and deleting prayers, types and
 // shortcuts, the tidy step after an import, the settings and the merge.
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibVezaz/tests/prayermgrtestsupport.h"
 #include "LibVezaz/vezaz/hvdgroup.h"
 #include "LibVezaz/vezaz/prayer/hvdprayershortcut.h"
@@ -149,11 +148,11 @@ TEST_F(PrayerManager, DeletingUnusedTypeAndPrayerIsUndoable) {
     HVDPrayer* prayer = add_prayer(nullptr, 1);
     const int typeId = unused->id();
     ASSERT_EQ(mgr().delete_prayer_type(unused), HVErrC_ok);
-    EXPECT_EQ(m_vezaz.journal()->index().undo_label(), "Delete Type");
+    EXPECT_EQ(m_vezaz.undo_label(), "Delete Type");
     EXPECT_EQ(mgr().find_prayer_type(typeId), nullptr);
     EXPECT_EQ(mgr().type_name(typeId), "");
     ASSERT_EQ(mgr().delete_prayer(prayer), HVErrC_ok);
-    EXPECT_EQ(m_vezaz.journal()->index().undo_label(), "Delete Prayer");
+    EXPECT_EQ(m_vezaz.undo_label(), "Delete Prayer");
     EXPECT_EQ(mgr().type_count(), 0);
     EXPECT_EQ(mgr().prayer_count(), 0);
 }
@@ -174,7 +173,7 @@ TEST_F(PrayerManager, ShortcutListedByAnotherTypeStays) {
     EXPECT_TRUE(friends->shortcuts().empty());
     EXPECT_EQ(data().m_shortcuts.size(), 0);
     EXPECT_EQ(mgr().find_shortcut(id), nullptr);
-    EXPECT_EQ(m_vezaz.journal()->index().undo_label(), "Delete Shortcut");
+    EXPECT_EQ(m_vezaz.undo_label(), "Delete Shortcut");
 }
 
 TEST_F(PrayerManager, UnlistedShortcutGoesWithTypeMinusOne) {
@@ -212,10 +211,10 @@ TEST_P(PrayerTidy, DuplicateNamesAfterImport) {
     // The tidy-up takes steps of its own: undoing them leaves the types as
     // they came, and no undo of the tidy-up reaches the step before it.
     for (int n = 0; n < c.steps; ++n) {
-        ASSERT_NE(m_vezaz.journal()->index().undo_label(), "Add types") << n;
+        ASSERT_NE(m_vezaz.undo_label(), "Add types") << n;
         ASSERT_EQ(m_vezaz.undo(), HVErrC_ok);
     }
-    EXPECT_EQ(m_vezaz.journal()->index().undo_label(), "Add types");
+    EXPECT_EQ(m_vezaz.undo_label(), "Add types");
     EXPECT_EQ(type_names(), c.names);
 }
 

@@ -1,7 +1,6 @@
 // The daily selection: which prayers of each type are picked to pray and to
 // review, with the quotas, the order of equal scores and the passes that do nothing.
 #include "LibCore/application/hvcloudplace.h"
-#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibVezaz/tests/prayermgrtestsupport.h"
 #include "LibVezaz/vezaz/hvdperson.h"
 
@@ -117,7 +116,7 @@ TEST_F(PrayerSelectPass, LinkedCopyBeingSetUpRepairsAndChecksButSelectsNothing) 
     const int status = m_vezaz.link_external('l', "prayers.hvprayer", 0, nullptr);
     HVCloudPlace::install(nullptr, nullptr);
     ASSERT_EQ(status, HVErrC_ok);
-    ASSERT_EQ(m_vezaz.linked()->copies_state(), 0);
+    ASSERT_EQ(m_vezaz.external_sync_state(), 0);
     ASSERT_EQ(mgr().daily_update(0), HVErrC_ok);
     EXPECT_EQ(mgr().default_type(), type->id());
     EXPECT_TRUE(prayer->schedule().next_repeat().is_valid());

@@ -1,6 +1,5 @@
 // The vezaz's system variables, its default specs and how the records of an
 // old file are given their place and spec.
-#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvvarspec.h"
 #include "LibVezaz/vezaz/hvdevent.h"
@@ -99,7 +98,7 @@ protected:
 
 TEST_F(VezazDefaultSpecs, TheTextsAreDefinedAndAnExistingDifferentTextIsExtended) {
     const std::string topLevelBefore = text_of("TopLevel");
-    ASSERT_EQ(0, m_vezaz->definitions()->define_spec_text("DefaultEvent", "# mine\n", false));
+    ASSERT_EQ(0, m_vezaz->define_spec_text("DefaultEvent", "# mine\n", false));
     ASSERT_EQ(0, m_vezaz->install_default_specs());
     const std::map<std::string, std::string> golden = golden_specs();
     ASSERT_EQ(6u, golden.size());
@@ -115,7 +114,7 @@ TEST_F(VezazDefaultSpecs, TheTextsAreDefinedAndAnExistingDifferentTextIsExtended
 TEST_F(VezazDefaultSpecs, OldRecordsGetTheirPlaceAndTheirKindsSpec) {
     HVDPrayer* prayer = add<HVDPrayer>("y", "");
     HVDPerson* plain = add<HVDPerson>("p", "Object", "Default");
-    ASSERT_EQ(0, m_vezaz->definitions()->define_spec_text("Friend", "$<EntryType> = eval(\"Person\");\n", false));
+    ASSERT_EQ(0, m_vezaz->define_spec_text("Friend", "$<EntryType> = eval(\"Person\");\n", false));
     HVDPerson* friendly = add<HVDPerson>("p", "", "Friend");
     HVDGroup* group = add<HVDGroup>("g", "");
     HVDJournal* journal = add<HVDJournal>("j", "");

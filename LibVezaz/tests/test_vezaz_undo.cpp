@@ -59,8 +59,8 @@ std::string full_text(HVVezaz& vezaz) {
 
 // The offered undo and redo, and which prayers are to pray now.
 std::string offers(HVVezaz& vezaz) {
-    std::string text = (vezaz.can_undo() ? "undo " + vezaz.journal()->index().undo_label() : "no undo") + ", " +
-                       (vezaz.can_redo() ? "redo " + vezaz.journal()->index().redo_label() : "no redo") + ", now:";
+    std::string text = (vezaz.can_undo() ? "undo " + vezaz.undo_label() : "no undo") + ", " +
+                       (vezaz.can_redo() ? "redo " + vezaz.redo_label() : "no redo") + ", now:";
     HVPrayerMgr& prayers = *vezaz.prayer_mgr();
     for (int i = 0; i < prayers.prayer_count(); ++i)
         if (prayers.prayer_at(i)->to_pray_now(true, true)) text += " " + std::to_string(prayers.prayer_at(i)->id());

@@ -4,7 +4,6 @@
 
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdbcontainer.h"
-#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvvarspec.h"
 #include "LibVezaz/vezaz/hvdevent.h"
@@ -89,7 +88,7 @@ int HVVezaz::add_standard_variables(HVObjectSpec* spec) {
 
 int HVVezaz::install_default_specs() {
     for (const auto& spec : default_specs()) {
-        const int status = definitions()->define_spec_text(spec.first, spec.second, false);
+        const int status = define_spec_text(spec.first, spec.second, false);
         if (is_error(status)) return traced(status, HV_LOCATION);
     }
     return adopt_all_records();
@@ -106,7 +105,7 @@ int HVVezaz::install_missing_default_specs() {
                                   ? present != nullptr && present->find_child(HVVezazTag_Prayer) != nullptr
                                   : present != nullptr;
         if (complete) continue;
-        const int status = definitions()->define_spec_text(spec.first, spec.second, false);
+        const int status = define_spec_text(spec.first, spec.second, false);
         if (is_error(status)) return traced(status, HV_LOCATION);
         defined = true;
     }

@@ -42,7 +42,7 @@ struct Schema {
 };
 
 inline int add_spec(HVDatabase& database, const std::string& name, const std::string& text) {
-    EXPECT_EQ(database.definitions()->define_spec_text(name, text, false), HVErrC_ok);
+    EXPECT_EQ(database.define_spec_text(name, text, false), HVErrC_ok);
     return database.spec_id_by_name(name);
 }
 

@@ -6,7 +6,6 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbchecker.h"
 #include "LibDatabase/db/hvdbcheckitem.h"
-#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/db/hvvariable.h"
@@ -159,7 +158,7 @@ public:
 
 private:
     void add_record_with_extra_variable() {
-        definitions()->define_spec_text("Plain", "# nothing of its own\n", false);
+        define_spec_text("Plain", "# nothing of its own\n", false);
         auto* node = new hvtest::TestNode();
         add_object(node, nullptr, std::string(), std::string(), spec_id_by_name("Plain"), std::string(), -1);
         node->add_variable(new HVVariable("extra", "1", true));

@@ -1,6 +1,5 @@
 // Undo and redo behind their question, refused while a record is edited, and
 // the forced recalculation.
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDatabase/db/hvdbobject.h"
 #include "LibDatabase/qt/tests/dbcmdtestsupport.h"
 
@@ -47,7 +46,7 @@ TEST_F(History, NoOrClosingTheQuestionChangesNothing) {
     for (ModalAnswerer::Answer reply : {press(2), hvguitest::close_it(), hvguitest::type_key(Qt::Key_N)}) {
         answer(&HVDBManagerQt::undo_selected, reply);
         EXPECT_NE(window.db()->find_object(id), nullptr);
-        EXPECT_EQ(window.db()->journal()->index().undo_label(), "Add record");
+        EXPECT_EQ(window.db()->undo_label(), "Add record");
     }
     EXPECT_EQ(window.redraws, 0);
 }
@@ -75,9 +74,9 @@ TEST_F(History, AnOpenEditRefusesUndoAndRedoAndKeepsWorking) {
     late.then(press(1));
     late.run([this] { window.confirm_undo(HVMessageBox::ButtonYes); });
     ASSERT_NE(window.db()->find_object(id), nullptr);
-    EXPECT_EQ(window.db()->journal()->index().undo_label(), "Add record");
+    EXPECT_EQ(window.db()->undo_label(), "Add record");
     EXPECT_FALSE(is_error(window.db()->commit_edit(id, "Edit record")));
-    EXPECT_EQ(window.db()->journal()->index().undo_label(), "Edit record");
+    EXPECT_EQ(window.db()->undo_label(), "Edit record");
 }
 
 TEST_F(History, AForcedRecalculationIsAFullUpdateWithTheBusyIcon) {

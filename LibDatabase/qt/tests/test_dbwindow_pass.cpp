@@ -4,7 +4,6 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbchecker.h"
 #include "LibDatabase/db/hvdbcheckitem.h"
-#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/db/hvobjectspec.h"
@@ -280,7 +279,7 @@ TEST_F(PassTest, AFailingAutoSaveIsShownAndLosesNothing) {
 // At most the first 100 findings of the checker become notifications.
 TEST_F(PassTest, ManyCheckerFindingsGiveAHundredNotifications) {
     HVDatabase* db = window->db();
-    ASSERT_EQ(db->definitions()->define_spec_text("Plain", "# nothing of its own\n", false), HVErrC_ok);
+    ASSERT_EQ(db->define_spec_text("Plain", "# nothing of its own\n", false), HVErrC_ok);
     for (int i = 0; i < 150; ++i) {
         auto* node = new hvtest::TestNode();
         ASSERT_EQ(db->add_object(node, nullptr, std::string(), std::string(), db->spec_id_by_name("Plain"),

@@ -4,7 +4,6 @@
 
 #include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvdbindex.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 
@@ -77,7 +76,7 @@ TEST_F(SchemaDelete, TheQuestionNamesTheSelectionInOrderAndYesDeletesIt) {
     EXPECT_TRUE(listed("Q: Late"));
     EXPECT_TRUE(m_needApply);
     // Each deletion is a step of its own.
-    EXPECT_EQ(db()->journal()->index().undo_label(), "Delete objectspec");
+    EXPECT_EQ(db()->undo_label(), "Delete objectspec");
     EXPECT_EQ(session_count("Delete query"), 1);
     EXPECT_TRUE(m_errors.shown().empty());
 }
@@ -146,7 +145,7 @@ TEST_F(SchemaDelete, AUsedSpecMergesIntoItsTwinEverywhere) {
     for (int id : m_schema.visitRecords) EXPECT_EQ(db()->find_object(id)->spec_id(), m_schema.twin);
     EXPECT_EQ(db()->spec_id(), m_schema.twin);
     EXPECT_FALSE(db()->spec_in_use(m_schema.visit));
-    EXPECT_EQ(db()->journal()->index().undo_label(), "Delete objectspec");
+    EXPECT_EQ(db()->undo_label(), "Delete objectspec");
     EXPECT_EQ(session_count("Delete Object Spec"), 1);
     EXPECT_FALSE(listed("OS: Visit"));
     EXPECT_TRUE(m_errors.shown().empty());

@@ -1,7 +1,6 @@
 #ifndef PLISTTESTSUPPORT_H
 #define PLISTTESTSUPPORT_H
 
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvdialogqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
@@ -84,7 +83,7 @@ protected:
     bool wait_gone() const {
         return QTest::qWaitFor([this] { return top_of<Dialog>() == nullptr; }, 5000);
     }
-    std::string last_label() const { return data.db()->journal()->index().undo_label(); }
+    std::string last_label() const { return data.db()->undo_label(); }
 
     vzqt::FixedNow now;
     vzqt::VezazDB data;

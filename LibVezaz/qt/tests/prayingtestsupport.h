@@ -1,7 +1,6 @@
 #ifndef PRAYINGTESTSUPPORT_H
 #define PRAYINGTESTSUPPORT_H
 
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
@@ -72,7 +71,7 @@ protected:
         m_now.reset();
         m_now.reset(new vzqt::FixedNow(now));
     }
-    std::string last_label() const { return data.db()->journal()->index().undo_label(); }
+    std::string last_label() const { return data.db()->undo_label(); }
 
     vzqt::VezazDB data;
     hvguitest::CountingWindow window;

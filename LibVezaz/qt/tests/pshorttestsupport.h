@@ -1,7 +1,6 @@
 #ifndef PSHORTTESTSUPPORT_H
 #define PSHORTTESTSUPPORT_H
 
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvdialogqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
@@ -86,7 +85,7 @@ protected:
         if (made) made->set_name(name);
         return made;
     }
-    std::string last_label() const { return data.db()->journal()->index().undo_label(); }
+    std::string last_label() const { return data.db()->undo_label(); }
 
     vzqt::VezazDB data;
     hvguitest::CountingWindow window;

@@ -1,7 +1,6 @@
 #ifndef PVIEWTESTSUPPORT_H
 #define PVIEWTESTSUPPORT_H
 
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
@@ -95,7 +94,7 @@ protected:
     }
     HVDEntryViewQt* view() const { return view_dialog() == nullptr ? nullptr : view_dialog()->entry_view(); }
     HVDialogQt* top() const { return manager->stack_top_dialog(); }
-    std::string last_label() const { return data.db()->journal()->index().undo_label(); }
+    std::string last_label() const { return data.db()->undo_label(); }
 
     vzqt::VezazDB data;
     hvguitest::CountingWindow window;

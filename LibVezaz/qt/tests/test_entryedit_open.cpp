@@ -1,5 +1,4 @@
 #include "LibCore/error/hverror.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvmainwindowqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
@@ -149,7 +148,7 @@ TEST_F(EntryEditOpen, AnEventIsEditedInTwoTabsAndCommittedOnOk) {
     answerer.run([&] { EXPECT_EQ(HVDEntryEditQt::edit_event(data.db(), id, -1, false, callback(), nullptr), 0); });
     QCoreApplication::processEvents();
     EXPECT_FALSE(data.any_locked());
-    EXPECT_EQ(data.db()->journal()->index().undo_label(), "Edit Event");
+    EXPECT_EQ(data.db()->undo_label(), "Edit Event");
     EXPECT_EQ(recorder.results, std::vector<int>{HVErrC_ok});
     EXPECT_EQ(HVDEntryEditQt::last_edited_id(), id);
 }
@@ -215,7 +214,7 @@ TEST_F(EntryEditOpen, ANewJournalEntryIsCommittedAsEditJournal) {
     answerer.run([&] { HVDEntryEditQt::edit_journal(data.db(), -1, -1, false, "Notes here", callback(), nullptr); });
     QCoreApplication::processEvents();
     EXPECT_NE(data.db()->journal_mgr()->find_journal(id), nullptr);
-    EXPECT_EQ(data.db()->journal()->index().undo_label(), "Edit Journal");
+    EXPECT_EQ(data.db()->undo_label(), "Edit Journal");
     EXPECT_FALSE(data.any_locked());
 }
 

@@ -1,5 +1,4 @@
 #include "LibCore/error/hverror.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibDate/qt/hvdaterepeatformqt.h"
 #include "LibCore/textstr/hvidstring.h"
@@ -360,7 +359,7 @@ TEST_F(EditedEntry, TheSequenceRequestCommitsAndEndsTheDialog) {
     emit dialog->repeat_page()->repeat_form()->create_sequence_sig(10);
     QCoreApplication::processEvents();
     EXPECT_FALSE(data.any_locked());
-    EXPECT_EQ(data.db()->journal()->index().undo_label(), "Edit Event");
+    EXPECT_EQ(data.db()->undo_label(), "Edit Event");
     EXPECT_EQ(results, std::vector<int>{HVErrC_ok});
 }
 

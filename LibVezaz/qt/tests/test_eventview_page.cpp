@@ -299,7 +299,7 @@ TEST_F(EventView, AcknowledgeAndCompleteAreWrittenAndCloseTheView) {
         QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_TRUE(closed.wait(2000)) << c.name;
         EXPECT_EQ(closed[0][0].toInt(), HVErrC_ok) << c.name;
-        EXPECT_EQ(data.db()->journal()->index().undo_label(), "Edit Event") << c.name;
+        EXPECT_EQ(data.db()->undo_label(), "Edit Event") << c.name;
         EXPECT_FALSE(event->is_locked()) << c.name;
         if (c.button == kAcknowledge) {
             EXPECT_TRUE(event->is_acknowledged()) << c.name;
@@ -421,7 +421,7 @@ TEST(EventViewKilled, AnAcknowledgedEventIsStillAcknowledgedAfterAKill) {
     ASSERT_NE(event, nullptr);
     EXPECT_TRUE(event->is_acknowledged());
     EXPECT_EQ(event->ack_time(), HVDate::now());
-    EXPECT_EQ(reopened.journal()->index().undo_label(), "Edit Event");
+    EXPECT_EQ(reopened.undo_label(), "Edit Event");
     lock.unlock();
 }
 

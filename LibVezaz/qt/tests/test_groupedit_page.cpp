@@ -1,7 +1,6 @@
 // The group page of the entry edit dialog: its fields, what Ok stores and
 // commits, and the schedule editor opened from it.
 #include "LibCore/error/hverror.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibGui/qt/hvcomboboxqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
@@ -103,7 +102,7 @@ TEST_F(GroupEdit, ANewGroupShowsItsDefaultsAndOkStoresTheTypedName) {
     EXPECT_EQ(group->display_name(), "Youth");
     EXPECT_EQ(group->prayer_type(), -1);
     EXPECT_TRUE(group->use_schedule());
-    EXPECT_EQ(data.db()->journal()->index().undo_label(), "Edit Group");
+    EXPECT_EQ(data.db()->undo_label(), "Edit Group");
 }
 
 TEST_F(GroupEdit, TheTypeComboAndTheScheduleFlagAreStored) {
@@ -123,7 +122,7 @@ TEST_F(GroupEdit, TheTypeComboAndTheScheduleFlagAreStored) {
         }, "Ok");
         EXPECT_EQ(group->prayer_type(), c.stored) << c.choice;
         EXPECT_EQ(group->use_schedule(), c.tick) << c.choice;
-        EXPECT_EQ(data.db()->journal()->index().undo_label(), "Edit Group") << c.choice;
+        EXPECT_EQ(data.db()->undo_label(), "Edit Group") << c.choice;
     }
 }
 

@@ -2,7 +2,6 @@
 // member, the e-mail of the group's prayers, praying through the group and
 // deleting it.
 #include "LibCore/error/hverrorcodes.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvlabelqt.h"
@@ -273,7 +272,7 @@ TEST_F(GroupView, DeletingAGroupWithMembersIsRefusedAndOneWithoutAsksFirst) {
         ASSERT_EQ(closed.count(), c.deleted ? 1 : 0);
         if (c.deleted) {
             EXPECT_EQ(closed.at(0).at(0).toInt(), HVErrC_okDelete);
-            EXPECT_EQ(data.db()->journal()->index().undo_label(), "Delete Group");
+            EXPECT_EQ(data.db()->undo_label(), "Delete Group");
         }
         manager->close_all();
     }

@@ -1,5 +1,4 @@
 #include "LibCore/error/hverror.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvlabelqt.h"
@@ -85,7 +84,7 @@ TEST_F(PersonsEdit, NamesAreStoredWithTheirWhiteSpaceNormalised) {
     EXPECT_EQ(person->first_name(), "Mary Jane");
     EXPECT_EQ(person->surname(), "Smith");
     EXPECT_EQ(person->email(), " mary@example.org ");  // stored as typed
-    EXPECT_EQ(data.db()->journal()->index().undo_label(), "Edit Person");
+    EXPECT_EQ(data.db()->undo_label(), "Edit Person");
 }
 
 TEST_F(PersonsEdit, ThePromptReplacesTheLabelAndAnEmptyOneHidesIt) {

@@ -1,5 +1,4 @@
 #include "LibCore/error/hverror.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvguideformqt.h"
 #include "LibGui/qt/hvlabelqt.h"
@@ -272,7 +271,7 @@ TEST_F(PersonsList, APersonWithPrayersIsNotDeletedAndOneWithoutIsAfterYes) {
     EXPECT_NE(data.db()->person_mgr()->find_person(anna->id()), nullptr);
     EXPECT_EQ(data.db()->person_mgr()->find_person(bobId), nullptr);
     EXPECT_EQ(rows_of(list.person_list()), std::vector<std::string>{"Anna Smith"});
-    EXPECT_EQ(data.db()->journal()->index().undo_label(), "Delete Person");
+    EXPECT_EQ(data.db()->undo_label(), "Delete Person");
 }
 
 TEST_F(PersonsList, BrowsingAClickViewsThePerson) {

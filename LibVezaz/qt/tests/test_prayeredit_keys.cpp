@@ -1,4 +1,3 @@
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvcomboboxqt.h"
 #include "LibGui/qt/hvguideformqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
@@ -116,7 +115,7 @@ TEST_F(PrayerEditKeys, AWholePrayerTypedWithKeysAlone) {
     EXPECT_EQ(prayer->type_id(), church->id());
     EXPECT_EQ(data.db()->person_mgr()->person_name(prayer->person_id()), "Anna Smith");
     EXPECT_EQ(prayer->text(), "For a quick recovery");
-    EXPECT_EQ(data.db()->journal()->index().undo_label(), "Edit Prayer");
+    EXPECT_EQ(data.db()->undo_label(), "Edit Prayer");
 }
 
 // The schedule button's key reaches it from every field of the page, which

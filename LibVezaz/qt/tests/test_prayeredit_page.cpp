@@ -1,5 +1,4 @@
 #include "LibCore/debug/hvdump.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvcomboboxqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvtexteditqt.h"
@@ -74,7 +73,7 @@ TEST_F(PrayerEditPage, OkStoresTheTypedFieldsAsEditPrayer) {
     ASSERT_NE(prayer(id), nullptr);
     EXPECT_EQ(prayer(id)->summary(), "Healing for Anna");
     EXPECT_EQ(prayer(id)->text(), "New details");
-    EXPECT_EQ(data.db()->journal()->index().undo_label(), "Edit Prayer");
+    EXPECT_EQ(data.db()->undo_label(), "Edit Prayer");
     EXPECT_FALSE(data.any_locked());
 }
 
@@ -141,7 +140,7 @@ TEST_F(PrayerEditPage, ANewPrayerIsSelectedForTodayAnExistingOneIsNot) {
     EXPECT_EQ(prayer(newId)->summary(), "Healing");
     EXPECT_TRUE(prayer(newId)->auto_selected());
     EXPECT_GE(prayer(newId)->remaining_count(), 1);
-    EXPECT_EQ(data.db()->journal()->index().undo_label(), "Edit Prayer");
+    EXPECT_EQ(data.db()->undo_label(), "Edit Prayer");
 }
 
 TEST_F(PrayerEditPage, ChoosingTheCurrentTypeChangesNothing) {

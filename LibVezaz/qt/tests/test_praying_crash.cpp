@@ -1,7 +1,6 @@
 // A process killed the moment the "Prayed" commit returns loses nothing: the
 // next opening takes the dead holder's lock and shows the prayer prayed today.
 #include "LibCore/error/hverror.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDatabase/db/hvlockfile.h"
 #include "LibVezaz/qt/tests/prayingtestsupport.h"
 
@@ -69,7 +68,7 @@ TEST_F(PrayingCrash, APrayerCommittedBeforeAKillIsPrayedOnReopening) {
     ASSERT_NE(prayer, nullptr);
     EXPECT_TRUE(prayer->prayed_today());
     EXPECT_EQ(prayer->last_prayer(), vzqt::at(9, 0));
-    EXPECT_EQ(reopened.journal()->index().undo_label(), "Prayed");
+    EXPECT_EQ(reopened.undo_label(), "Prayed");
     lock.unlock();
 }
 

@@ -4,7 +4,6 @@
 
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
-#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/db/hvupdatecounter.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
@@ -51,7 +50,7 @@ int HVPrayerMgr::recalculate(int kind) {
 
 // A copy still being set up is selected whole.
 bool HVPrayerMgr::types_to_redo(std::vector<int>& typeIds, std::unordered_set<const HVDPrayer*>& changed) const {
-    return m_vezaz->linked()->copies_state() != 0 &&
+    return m_vezaz->external_sync_state() != 0 &&
            m_pass->types_to_redo(*m_vezaz, prayer_count(), type_count(), event_contact(), typeIds, changed);
 }
 
@@ -74,7 +73,7 @@ int HVPrayerMgr::whole_pass(int /*kind*/) {
     HVPrayerPass::Buckets buckets;
     const int status = daily_update_of(byType, &buckets);
     // A copy still being set up selected nothing: nothing to build on.
-    if (is_error(status) || m_vezaz->linked()->copies_state() == 0) return status;
+    if (is_error(status) || m_vezaz->external_sync_state() == 0) return status;
     m_pass->begin(mark);
     m_pass->remember(std::move(buckets), std::move(filed), *m_vezaz, prayer_count(), type_count(), event_contact());
     m_pass->finish(*m_vezaz);

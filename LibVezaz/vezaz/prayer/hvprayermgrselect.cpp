@@ -4,7 +4,6 @@
 
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
-#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
@@ -58,7 +57,7 @@ int HVPrayerMgr::daily_update_of(PrayersByType& byType, HVPrayerPass::Buckets* b
         repair_default_type();
         // A linked shared copy still being set up: its prayers are checked for
         // the day but not settled yet.
-        const bool settle = m_vezaz->linked()->copies_state() != 0;
+        const bool settle = m_vezaz->external_sync_state() != 0;
         if (is_error(check_and_select(byType, true, settle, settle ? buckets : nullptr)))
             return trace_error(HV_LOCATION);
         return HVErrC_ok;

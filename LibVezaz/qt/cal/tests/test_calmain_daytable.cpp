@@ -6,7 +6,6 @@
 #include "LibVezaz/qt/cal/tests/calmaintestsupport.h"
 
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/base/hvtable.h"
 #include "LibGui/qt/tests/openingtestsupport.h"
 #include "LibVezaz/qt/cal/hvdinputselectqt.h"
@@ -148,7 +147,7 @@ TEST_F(CalMainDayTable, ATypedQuantityIsStoredCommittedAndEmptiesTheSelection) {
     EXPECT_EQ(table()->m_selectedIds.first_id(), id);
     type_quantity(row, "2.5");
     EXPECT_DOUBLE_EQ(manager().find_record(id)->quantity(), 2.5);
-    EXPECT_EQ(vezaz->journal()->index().undo_label(), "Quantity Changed");
+    EXPECT_EQ(vezaz->undo_label(), "Quantity Changed");
     EXPECT_EQ(table()->m_selectedIds.size(), 0);
 }
 
@@ -156,22 +155,22 @@ TEST_F(CalMainDayTable, TextThatIsNoNumberOrNegativePutsTheQuantityBack) {
     const int row = record_row();
     const int id = record_at(row)->id();
     const std::string shown = table()->item(row, 0)->text().toStdString();
-    const std::string label = vezaz->journal()->index().undo_label();
+    const std::string label = vezaz->undo_label();
     for (const char* typed : {"abc", "-2", "2x"}) {
         type_quantity(record_row(), typed);
         EXPECT_DOUBLE_EQ(manager().find_record(id)->quantity(), 1) << typed;
         EXPECT_EQ(table()->item(record_row(), 0)->text().toStdString(), shown) << typed;
-        EXPECT_EQ(vezaz->journal()->index().undo_label(), label) << typed;
+        EXPECT_EQ(vezaz->undo_label(), label) << typed;
     }
 }
 
 TEST_F(CalMainDayTable, OtherColumnsAndMealRowsStoreNothingNew) {
     table()->m_selectedIds.add_unique_id(record_at(record_row())->id(), -1, -1);
-    const std::string label = vezaz->journal()->index().undo_label();
+    const std::string label = vezaz->undo_label();
     window->on_dayTable_cellChanged(record_row(), 1);
     window->on_dayTable_cellChanged(meal_row(), 0);
     EXPECT_EQ(table()->m_selectedIds.size(), 0);
-    EXPECT_EQ(vezaz->journal()->index().undo_label(), label);
+    EXPECT_EQ(vezaz->undo_label(), label);
 }
 
 TEST_F(CalMainDayTable, ARightClickOnARecordOffersItsCommandsAndOnAMealNone) {
@@ -196,7 +195,7 @@ TEST_F(CalMainDayTable, DeleteAsksAboutTheRecordsFoodAndRemovesItOnYes) {
     ModalAnswerer().then(note_box(&seen, 1)).run([&] { window->actionDelete->trigger(); });
     hvguitest::deliver_answers();
     EXPECT_EQ(manager().find_record(id), nullptr);
-    EXPECT_EQ(vezaz->journal()->index().undo_label(), "Delete Record");
+    EXPECT_EQ(vezaz->undo_label(), "Delete Record");
 }
 
 TEST_F(CalMainDayTable, CopyActsOnlyWhileTheDayTableIsTheCurrentList) {
@@ -219,7 +218,7 @@ TEST_F(CalMainDayTable, ANewRecordShowsTheDayTabUnlessTheHomeTabIsShownAndCommit
     record->set_quantity(3);
     window->new_record(record->id());
     EXPECT_EQ(window->tabWidget->currentWidget(), window->dayTab);
-    EXPECT_EQ(vezaz->journal()->index().undo_label(), "Add Entry");
+    EXPECT_EQ(vezaz->undo_label(), "Add Entry");
     window->tabWidget->setCurrentWidget(window->homeTab);
     window->new_record(record->id());
     EXPECT_EQ(window->tabWidget->currentWidget(), window->homeTab);
@@ -228,11 +227,11 @@ TEST_F(CalMainDayTable, ANewRecordShowsTheDayTabUnlessTheHomeTabIsShownAndCommit
 TEST_F(CalMainDayTable, ACancelledFlowOnlyEndsTheHoldOnRecalculation) {
     window->tabWidget->setCurrentWidget(window->foodTab);
     window->set_defer_recalculate(true);
-    const std::string label = vezaz->journal()->index().undo_label();
+    const std::string label = vezaz->undo_label();
     window->new_record(-1);
     EXPECT_FALSE(window->deferred());
     EXPECT_EQ(window->tabWidget->currentWidget(), window->foodTab);
-    EXPECT_EQ(vezaz->journal()->index().undo_label(), label);
+    EXPECT_EQ(vezaz->undo_label(), label);
 }
 
 struct MealStart {
@@ -271,7 +270,7 @@ TEST_F(CalMainDayTable, AMealHoursAheadStartsAPlanAndAnEarlierDayARecordOfThatDa
         ASSERT_NE(made, nullptr) << c.meal << " " << c.daysBack;
         EXPECT_EQ(made->is_planned(), c.planned) << c.meal << " " << c.daysBack;
         EXPECT_EQ(day().start_of_day(), date.start_of_day()) << c.meal << " " << c.daysBack;
-        EXPECT_EQ(vezaz->journal()->index().undo_label(), "Add Entry");
+        EXPECT_EQ(vezaz->undo_label(), "Add Entry");
     }
 }
 
@@ -299,7 +298,7 @@ TEST_F(CalMainDayTable, TheDailyMealsRecordWithoutValuesIsCleanedUpAndANewOneSta
     std::string labelMeanwhile;
     bool goneMeanwhile = false;
     PromptAnswerer({note_then_press(&title, "Ok", [&] {
-                       labelMeanwhile = vezaz->journal()->index().undo_label();
+                       labelMeanwhile = vezaz->undo_label();
                        goneMeanwhile = manager().find_record(id) == nullptr;
                    })})
         .run([&] { window->add_meal(daily, day()); });
@@ -312,7 +311,7 @@ TEST_F(CalMainDayTable, TheDailyMealsRecordWithoutValuesIsCleanedUpAndANewOneSta
     ASSERT_EQ(records.size(), 1);
     EXPECT_NE(records.at(0)->id(), id);
     EXPECT_EQ(records.at(0)->used_input_id(), manager().daily_input_id());
-    EXPECT_EQ(vezaz->journal()->index().undo_label(), "Add Entry");
+    EXPECT_EQ(vezaz->undo_label(), "Add Entry");
 }
 
 struct TabCommands {

@@ -6,7 +6,6 @@
 
 #include "LibCore/param/hvparam.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvdinput.h"
@@ -137,7 +136,7 @@ TEST_F(CalMainLists, DeletingAFoodLeavesItsRecordsOneOffCopiesInOneStep) {
     ModalAnswerer().then(note_box(&seen, 1)).run([&] { window->actionDelete->trigger(); });
     hvguitest::deliver_answers();
     EXPECT_EQ(manager().find_input(apple), nullptr);
-    EXPECT_EQ(vezaz->journal()->index().undo_label(), "Delete Food");
+    EXPECT_EQ(vezaz->undo_label(), "Delete Food");
     int oneOffs = 0;
     const HVPtrArray<HVDRecord> records = manager().records_in(HVDateSlot(), -1);
     for (int i = 0; i < records.size(); ++i)

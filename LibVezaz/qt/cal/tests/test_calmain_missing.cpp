@@ -3,7 +3,6 @@
 #include "LibVezaz/qt/cal/tests/calmaintestsupport.h"
 
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibVezaz/qt/cal/hvdinputeditqt.h"
 #include "LibVezaz/vezaz/cal/hvdinput.h"
@@ -69,7 +68,7 @@ TEST_F(CalMainMissing, WithNothingMissingTheCommandSaysSo) {
     std::string seen;
     ModalAnswerer().then(note_box(&seen)).run([&] { window->actionMissingValues->trigger(); });
     EXPECT_EQ(seen, "Missing Values|There are no missing values.");
-    EXPECT_EQ(vezaz->journal()->index().undo_label(), "Opened");
+    EXPECT_EQ(vezaz->undo_label(), "Opened");
 }
 
 TEST_F(CalMainMissing, CancelInTheEditorEndsThePass) {
@@ -113,7 +112,7 @@ TEST_F(CalMainMissing, TwoFoodsAreEditedInTurnUntilNothingIsMissing) {
     EXPECT_DOUBLE_EQ(input("Apple")->target_amount(protein()), 3);
     EXPECT_DOUBLE_EQ(input("Pear")->target_amount(protein()), 4);
     // Each food was committed by its editor; the last turn committed nothing.
-    EXPECT_EQ(vezaz->journal()->index().undo_label(), "Edit Input");
+    EXPECT_EQ(vezaz->undo_label(), "Edit Input");
     EXPECT_FALSE(vezaz->any_object_locked());
 }
 
@@ -161,7 +160,7 @@ TEST_F(CalMainMissing, UncheckingAOneOffPlanAsksForItsValuesAndCommitsTheEntry) 
     EXPECT_EQ(title.toStdString(), "Enter Values...");
     ASSERT_NE(manager().find_record(id), nullptr);
     EXPECT_FALSE(manager().find_record(id)->is_planned());
-    EXPECT_EQ(vezaz->journal()->index().undo_label(), "Add Entry");
+    EXPECT_EQ(vezaz->undo_label(), "Add Entry");
 }
 
 TEST_F(CalMainMissing, TheSearchEndsOnTheFirstTabThatMatches) {

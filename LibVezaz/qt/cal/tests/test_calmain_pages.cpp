@@ -5,7 +5,6 @@
 #include "LibVezaz/qt/cal/tests/calmaintestsupport.h"
 
 #include "LibCore/param/hvparam.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
 #include "LibGui/qt/hvapppageitem.h"
@@ -159,7 +158,7 @@ TEST_F(CalMainPages, UserDetailsAreCommittedOnlyAfterOk) {
     // A profile set up already: Ok closes at once.
     ASSERT_EQ(manager().set_set_up(true), 0);
     const std::string name = manager().name();
-    const std::string label = vezaz->journal()->index().undo_label();
+    const std::string label = vezaz->undo_label();
     const std::string session = vezaz->session_file_path(path);
     const std::string stored = hvtest::read_file(session);
     const auto weighings = [this] { return manager().measurements_in(HVDateSlot(), HVCalValue_Weight).size(); };
@@ -185,7 +184,7 @@ TEST_F(CalMainPages, UserDetailsAreCommittedOnlyAfterOk) {
         EXPECT_EQ(typedWeighings, weighed + 1) << c.button;
         EXPECT_EQ(manager().name(), c.committed ? "Alex" : name) << c.button;
         EXPECT_EQ(weighings(), c.committed ? weighed + 1 : weighed) << c.button;
-        EXPECT_EQ(vezaz->journal()->index().undo_label(), c.committed ? "User Details" : label) << c.button;
+        EXPECT_EQ(vezaz->undo_label(), c.committed ? "User Details" : label) << c.button;
         EXPECT_EQ(hvtest::read_file(session) != stored, c.committed) << c.button;
         if (c.committed) {
             EXPECT_GT(window->redraws, redraws);

@@ -4,7 +4,6 @@
 #include "LibVezaz/qt/cal/tests/calmaintestsupport.h"
 
 #include "LibCore/param/hvparam.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/qt/hvdbloadqt.h"
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
@@ -308,7 +307,7 @@ TEST_F(CalMainWindow, ADoneNoteStartsARecordWithItsTextAsTheFoodSearch) {
         EXPECT_EQ(search.toStdString(), c.search);
         EXPECT_EQ(vezaz->note_count(), notes - 1) << c.search;
         EXPECT_EQ(serves_of("Apple"), apples + 1) << c.search;
-        EXPECT_EQ(vezaz->journal()->index().undo_label(), "Add Entry");
+        EXPECT_EQ(vezaz->undo_label(), "Add Entry");
         EXPECT_FALSE(window->deferred());
     }
 }

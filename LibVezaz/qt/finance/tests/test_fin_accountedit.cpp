@@ -4,7 +4,6 @@
 #include "LibVezaz/qt/finance/tests/fineditsupport.h"
 
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbjournal.h"
 
 #include <sstream>
 
@@ -81,7 +80,7 @@ TEST_F(AccountEdit, OkCommitsTheTypedValuesAndLeavesUntouchedLimitsAsTheyWere) {
     EXPECT_EQ(account()->limit(), -250.004);
     EXPECT_EQ(account()->warning(), 0.004);
     EXPECT_FALSE(account()->is_locked());
-    EXPECT_EQ(world.vezaz().journal()->index().undo_label(), "Edit Account");
+    EXPECT_EQ(world.vezaz().undo_label(), "Edit Account");
 }
 
 // The dialog draws itself again a moment after it opens and when it is
@@ -176,7 +175,7 @@ TEST_F(AccountEdit, ReopeningKeepsTheTypedNameAndCommits) {
     EXPECT_EQ(account()->name(), "Reopened");
     EXPECT_EQ(account()->limit(), -50);
     EXPECT_FALSE(account()->is_locked());
-    EXPECT_EQ(world.vezaz().journal()->index().undo_label(), "Edit Account");
+    EXPECT_EQ(world.vezaz().undo_label(), "Edit Account");
 }
 
 TEST_F(AccountEdit, ASettledAccountIsClosedByTheButton) {
@@ -203,7 +202,7 @@ TEST_F(AccountEdit, DeleteAsksByNameAndDeletesOnYes) {
     EXPECT_EQ(text, "Are you sure you want to delete Bank?");
     EXPECT_EQ(result, HVErrC_okDelete);
     EXPECT_EQ(finance().find_account(bank), nullptr);
-    EXPECT_EQ(world.vezaz().journal()->index().undo_label(), "Delete an account.");
+    EXPECT_EQ(world.vezaz().undo_label(), "Delete an account.");
 }
 
 TEST_F(AccountEdit, NoLeavesTheDialogAndTheEditAsTheyWere) {

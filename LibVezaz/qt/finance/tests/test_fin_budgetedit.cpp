@@ -5,7 +5,6 @@
 #include "LibVezaz/qt/finance/tests/fineditsupport.h"
 
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvdatetimeselectqt.h"
 
 #include <QSpinBox>
@@ -208,7 +207,7 @@ TEST_F(BudgetEdit, ABudgetWhoseSidesAreAllLockedClosesWhateverItsBalance) {
     EXPECT_EQ(result, HVErrC_ok);
     EXPECT_TRUE(budget()->is_closed());
     EXPECT_EQ(budget()->limit(), 300);
-    EXPECT_EQ(world.vezaz().journal()->index().undo_label(), "Edit Budget");
+    EXPECT_EQ(world.vezaz().undo_label(), "Edit Budget");
 }
 
 TEST_F(BudgetEdit, DeleteAsksByNameAndCtrlReturnRunsOk) {
@@ -221,7 +220,7 @@ TEST_F(BudgetEdit, DeleteAsksByNameAndCtrlReturnRunsOk) {
     EXPECT_EQ(text, "Are you sure you want to delete Food?");
     EXPECT_EQ(result, HVErrC_okDelete);
     EXPECT_EQ(finance().find_budget(food), nullptr);
-    EXPECT_EQ(world.vezaz().journal()->index().undo_label(), "Delete a budget.");
+    EXPECT_EQ(world.vezaz().undo_label(), "Delete a budget.");
 
     const int fuel = add_budget("Fuel");
     ASSERT_EQ(edit(&HVDBudgetEditQt::edit_budget, fuel, [&](HVDFinRecordEditQt* dialog) {

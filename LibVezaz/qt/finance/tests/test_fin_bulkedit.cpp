@@ -1,7 +1,6 @@
 // The bulk change dialog: the common values it shows, the changes it offers,
 // the lock warning, the question, and what a confirmed change reaches.
 #include "LibCore/error/hverrorcodes.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvlabelqt.h"
 #include "LibVezaz/qt/finance/hvdfinbulkeditqt.h"
 #include "LibVezaz/qt/finance/tests/fintranstestsupport.h"
@@ -163,7 +162,7 @@ TEST_F(BulkEdit, ADateReachesOnlyTheUnlockedOnes) {
     EXPECT_EQ(questions[0], "Are you sure you want to change date to \"" + june.format("%D %T") + "\" for 3 transactions?");
     for (int i : {0, 2, 4}) EXPECT_EQ(t(ids, i)->time(), HVDateSlot::from_date(june)) << i;
     for (int i : {1, 3}) EXPECT_EQ(t(ids, i)->time(), before) << i;
-    EXPECT_EQ(world.vezaz().journal()->index().undo_label(), "Bulk Change");
+    EXPECT_EQ(world.vezaz().undo_label(), "Bulk Change");
 }
 
 TEST_F(BulkEdit, ToAccountReachesTheIncomesOnly) {

@@ -7,7 +7,6 @@
 #include "LibVezaz/qt/finance/tests/fineditsupport.h"
 
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvwidgetcontainerqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibVezaz/qt/finance/hvdfinsearchqt.h"
@@ -193,14 +192,14 @@ TEST_F(Register, BalanceShowsOnceASideIsClearedAndAConfirmedBalanceLocksAndHides
     ASSERT_FALSE(page->list()->details_visible());
     press(page, kClearButtonTip);
     EXPECT_EQ(t->state_for(bank), HVDTransaction::Cleared);
-    EXPECT_EQ(world.vezaz().journal()->index().undo_label(), "Clear Transaction");
+    EXPECT_EQ(world.vezaz().undo_label(), "Clear Transaction");
     EXPECT_TRUE(shown(page, kBalanceTip));
     QString title, text;
     answered([&] { press(page, kBalanceTip); }, {calrecord::note_message(&title, &text)});
     EXPECT_EQ(title, "Balance Account");
     EXPECT_EQ(text, "Are you sure you want to balance this account?");
     EXPECT_EQ(t->state_for(bank), HVDTransaction::Locked);
-    EXPECT_EQ(world.vezaz().journal()->index().undo_label(), "Balance Account");
+    EXPECT_EQ(world.vezaz().undo_label(), "Balance Account");
     EXPECT_FALSE(shown(page, kBalanceTip));
 }
 
@@ -221,7 +220,7 @@ TEST_F(Register, DeleteWithoutAPaneActsOnTheAccount) {
     EXPECT_EQ(title, "Delete Account");
     EXPECT_EQ(text, "Are you sure you want to delete this account?");
     EXPECT_EQ(finance().find_account(cash), nullptr);
-    EXPECT_EQ(world.vezaz().journal()->index().undo_label(), "Delete Account");
+    EXPECT_EQ(world.vezaz().undo_label(), "Delete Account");
     // The redraw of a page whose account is gone leaves the summary empty.
     ASSERT_EQ(page->update_display(), HVErrC_ok);
     EXPECT_EQ(summary_text(page, "accountDetails"), "");
@@ -381,7 +380,7 @@ TEST_F(Register, TheSortToggleFlipsTheOrderTheListAndTheIcon) {
     EXPECT_EQ(finance().find_account(bank)->order(), !before);
     EXPECT_EQ(details_column(page), std::vector<std::string>(shownBefore.rbegin(), shownBefore.rend()));
     EXPECT_TRUE(finedit::shows_icon(on_bar(page, sortTip, "searchButtonBox"), icon_of(!before)));
-    EXPECT_EQ(world.vezaz().journal()->index().undo_label(), "Edit Account");
+    EXPECT_EQ(world.vezaz().undo_label(), "Edit Account");
     press(page, sortTip, "searchButtonBox");
     EXPECT_EQ(finance().find_account(bank)->order(), before);
     EXPECT_EQ(details_column(page), shownBefore);

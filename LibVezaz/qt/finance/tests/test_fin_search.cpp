@@ -1,7 +1,6 @@
 // The transaction search over a main window with a widget manager: what the
 // controls find, the account choices, the commands on the ticked results and
 // the controls' panel.
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibVezaz/qt/finance/hvdfinsearchqt.h"
 #include "LibVezaz/qt/finance/tests/fintranstestsupport.h"
@@ -180,7 +179,7 @@ TEST_F(FinSearch, CommandsKeepThePreviousResults) {
     EXPECT_TRUE(bar_button(dialog, "Clear the transaction.")->isEnabled());
     QTest::mouseClick(bar_button(dialog, "Clear the transaction."), Qt::LeftButton);
     EXPECT_EQ(rent->state_for(bank), HVDTransaction::Cleared);
-    EXPECT_EQ(world.vezaz().journal()->index().undo_label(), "Clear Transaction");
+    EXPECT_EQ(world.vezaz().undo_label(), "Clear Transaction");
     EXPECT_FALSE(results(dialog)->is_multi());
     EXPECT_EQ(found(dialog), Texts{"Rent"});
 }

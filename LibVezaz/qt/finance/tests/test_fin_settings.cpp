@@ -1,7 +1,6 @@
 // The finance settings page inside the real settings dialog: what it shows,
 // what Ok stores (one undo step, read back after a save) and what Cancel and
 // unchanged values leave alone.
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvsettingsqt.h"
 #include "LibVezaz/qt/finance/hvfinsettingsqt.h"
 #include "LibVezaz/qt/finance/tests/fintranstestsupport.h"
@@ -110,14 +109,14 @@ TEST_F(FinSettings, ABoxTickedAndUntickedBeforeOkChangesNothing) {
     finance().set_budget_breakdown("Daily");
     open(world.vezaz());
     const std::vector<std::string> before = values(world.vezaz());
-    const std::string label = world.vezaz().journal()->index().undo_label();
+    const std::string label = world.vezaz().undo_label();
     world.vezaz().modify_location().clear();
     QTest::mouseClick(box("narrowCheckbox"), Qt::LeftButton);
     QTest::mouseClick(box("narrowCheckbox"), Qt::LeftButton);
     dialog->ok_pressed();
     EXPECT_EQ(values(world.vezaz()), before);
     EXPECT_TRUE(world.vezaz().modify_location().empty());
-    EXPECT_EQ(world.vezaz().journal()->index().undo_label(), label);
+    EXPECT_EQ(world.vezaz().undo_label(), label);
 }
 
 // The dialog draws itself again a moment after it opens and when it is
@@ -152,7 +151,7 @@ TEST_F(FinSettings, OkStoresTheFourValuesAsOneStepThatASaveKeeps) {
     dialog->ok_pressed();
     const std::vector<std::string> stored{"1", "1", "1", "Weekly"};
     EXPECT_EQ(values(*vezaz), stored);
-    EXPECT_EQ(vezaz->journal()->index().undo_label(), "Finance Settings");
+    EXPECT_EQ(vezaz->undo_label(), "Finance Settings");
     ASSERT_EQ(vezaz->save(true, false, false), HVErrC_ok);
     dialog.reset();
     vezaz = std::make_unique<HVVezaz>(HVVezaz_AppType);

@@ -1,7 +1,6 @@
 // Statement mode over a main window with a widget manager: the two lists and
 // their opening balances, the buttons by selection and mode, clearing,
 // editing, balancing, the summary's size and the narrowed main window.
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvtextbrowserqt.h"
 #include "LibVezaz/qt/finance/hvdfinbulkeditqt.h"
 #include "LibVezaz/qt/finance/hvdstatementqt.h"
@@ -214,7 +213,7 @@ TEST_F(Statement, MultipleSelectionIsSharedAndEveryCommandEndsIt) {
     EXPECT_FALSE(cleared(dialog)->is_multi());
     EXPECT_EQ(open->state_for(bank), HVDTransaction::Cleared);
     EXPECT_EQ(rows(cleared(dialog)), (Texts{"Done", "Open"}));
-    EXPECT_EQ(world.vezaz().journal()->index().undo_label(), "Clear Transaction");
+    EXPECT_EQ(world.vezaz().undo_label(), "Clear Transaction");
     // A command that does nothing ends it too.
     uncleared(dialog)->enter_multi();
     EXPECT_EQ(dialog->transaction_action(5), HVErrC_ok);
@@ -234,7 +233,7 @@ TEST_F(Statement, ClearAndUnclearMoveTheChosenTransaction) {
     QTest::mouseClick(button(dialog, kUnclearTip), Qt::LeftButton);
     EXPECT_EQ(t->state_for(bank), HVDTransaction::New);
     EXPECT_EQ(rows(uncleared(dialog)), Texts{"Coffee"});
-    EXPECT_EQ(world.vezaz().journal()->index().undo_label(), "Un-Clear Transaction");
+    EXPECT_EQ(world.vezaz().undo_label(), "Un-Clear Transaction");
 }
 
 TEST_F(Statement, EditInMultipleSelectionOpensWhatTheTicksAsk) {
@@ -334,7 +333,7 @@ TEST_F(Statement, AConfirmedBalanceLocksClosesAndGivesTheGeometryBack) {
     EXPECT_LT(window.width(), before.width());
     answered([&] { EXPECT_EQ(dialog->transaction_action(HVDStatementQt::BalanceAction), HVErrC_ok); }, {reply(1)});
     EXPECT_EQ(done->state_for(bank), HVDTransaction::Locked);
-    EXPECT_EQ(world.vezaz().journal()->index().undo_label(), "Balance Account");
+    EXPECT_EQ(world.vezaz().undo_label(), "Balance Account");
     EXPECT_EQ(HVDStatementQt::current(), nullptr);
     EXPECT_EQ(window.geometry(), before);
     ASSERT_TRUE(wait_closed());

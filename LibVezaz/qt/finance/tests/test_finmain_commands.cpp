@@ -4,7 +4,6 @@
 // the file commands' titles.
 #include "LibVezaz/qt/finance/tests/finmaintestsupport.h"
 
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibGui/qt/hvapppageitem.h"
 #include "LibGui/qt/hvsettingsformqt.h"
@@ -79,7 +78,7 @@ TEST_F(FinMainCommands, ANewAccountIsNamedInItsDialogAndListed) {
                  calrecord::type_into(calrecord::field(modal, "nameField"), "Visa");
                  calrecord::press(modal, "Ok");
              }});
-    EXPECT_EQ(vezaz->journal()->index().undo_label(), "Edit Account");
+    EXPECT_EQ(vezaz->undo_label(), "Edit Account");
     EXPECT_EQ(list_rows(), (Texts{"Accounts|", "  Cheque|$0.00", "  Visa|$0.00", "Budgets|", "  Food|$0.00"}));
 }
 
@@ -115,7 +114,7 @@ TEST_F(FinMainCommands, TheNoteGoesOnlyOnceItsTransactionIsCommitted) {
     EXPECT_EQ(shownAmount, "$4.50");
     // A deleted record stays as a tombstone; it is no longer live.
     EXPECT_EQ(vezaz->find_live_object(note), nullptr);
-    EXPECT_EQ(vezaz->journal()->index().undo_label(), "Finished with note.");
+    EXPECT_EQ(vezaz->undo_label(), "Finished with note.");
     EXPECT_EQ(transaction_count(), 1);
 }
 

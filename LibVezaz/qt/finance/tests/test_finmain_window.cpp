@@ -3,7 +3,6 @@
 // their tips, and closing and re-opening accounts and budgets.
 #include "LibVezaz/qt/finance/tests/finmaintestsupport.h"
 
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibVezaz/qt/finance/hvdaccountqt.h"
 #include "LibVezaz/qt/finance/hvdbudgetqt.h"
@@ -241,7 +240,7 @@ TEST_F(FinMainWindow, ClosingASettledAccountAsksAndCommits) {
     EXPECT_EQ(title, "Close Account");
     EXPECT_EQ(text, "Are you sure you want to close this account?");
     EXPECT_TRUE(finance().find_account(cheque)->is_closed());
-    EXPECT_EQ(vezaz->journal()->index().undo_label(), "Close Account");
+    EXPECT_EQ(vezaz->undo_label(), "Close Account");
     EXPECT_EQ(list_rows().at(1), "  Cheque X|$0.00");
     EXPECT_EQ(window->actionAccountClose->text(), "Reopen");
 }
@@ -260,9 +259,9 @@ TEST_F(FinMainWindow, TheAnswerSetsTheStateAskedAbout) {
     // A budget re-opened on its Yes, and a record gone changes nothing.
     window->confirm_close_budget(kYes, HVId(food, 0, -1));
     EXPECT_FALSE(finance().find_budget(food)->is_closed());
-    EXPECT_EQ(vezaz->journal()->index().undo_label(), "Close Budget");
+    EXPECT_EQ(vezaz->undo_label(), "Close Budget");
     window->confirm_close_budget(kYes, HVId(4242, 1, -1));
-    EXPECT_EQ(vezaz->journal()->index().undo_label(), "Close Budget");
+    EXPECT_EQ(vezaz->undo_label(), "Close Budget");
 }
 
 TEST_F(FinMainWindow, ARecordUnsettledBeforeTheAnswerIsRefused) {

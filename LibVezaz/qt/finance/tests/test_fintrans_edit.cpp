@@ -2,7 +2,6 @@
 // sides each type shows, the write-back, the marks and what Ok and Cancel leave.
 #include "LibVezaz/qt/finance/tests/fintranstestsupport.h"
 
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvtexteditqt.h"
 
 #include <QIcon>
@@ -212,7 +211,7 @@ TEST_F(TransPage, OkCommitsOneEditThenTheSpacesOnlyDetailsAreEmpty) {
     EXPECT_EQ(result, HVErrC_ok);
     EXPECT_EQ(t->summary(), "");
     EXPECT_EQ(t->amount(), 0);
-    EXPECT_EQ(world.vezaz().journal()->index().undo_label(), "Edit Transaction");
+    EXPECT_EQ(world.vezaz().undo_label(), "Edit Transaction");
     EXPECT_FALSE(world.vezaz().any_object_locked());
 }
 

@@ -4,7 +4,6 @@
 #include "LibVezaz/qt/finance/tests/fintranstestsupport.h"
 
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/qt/hvdentryviewqt.h"
 #include "LibVezaz/vezaz/finance/hvfinancedata.h"
@@ -369,15 +368,15 @@ TEST_F(TransList, ClearAndUnclearAreEachAnUndoStep) {
     const auto state = [&] { return finance().find_transaction(id)->state_for(bank); };
     EXPECT_EQ(host.right_click(id, "Clear"), (std::vector<std::string>{"Delete", "Edit", "Clear"}));
     EXPECT_EQ(state(), HVDTransaction::Cleared);
-    EXPECT_EQ(world.vezaz().journal()->index().undo_label(), "Clear Transaction");
+    EXPECT_EQ(world.vezaz().undo_label(), "Clear Transaction");
     EXPECT_EQ(host.updates, 1);
     EXPECT_EQ(host.right_click(id, "Un-Clear"), (std::vector<std::string>{"Delete", "Edit", "Un-Clear"}));
     EXPECT_EQ(state(), HVDTransaction::New);
-    EXPECT_EQ(world.vezaz().journal()->index().undo_label(), "Un-Clear Transaction");
+    EXPECT_EQ(world.vezaz().undo_label(), "Un-Clear Transaction");
 
     ASSERT_EQ(world.vezaz().undo(), HVErrC_ok);
     EXPECT_EQ(state(), HVDTransaction::Cleared);
-    EXPECT_EQ(world.vezaz().journal()->index().undo_label(), "Clear Transaction");
+    EXPECT_EQ(world.vezaz().undo_label(), "Clear Transaction");
     ASSERT_EQ(world.vezaz().undo(), HVErrC_ok);
     EXPECT_EQ(state(), HVDTransaction::New);
 }

@@ -3,7 +3,6 @@
 // actions each as an undo step, and a transaction that is gone.
 #include "LibVezaz/qt/finance/tests/fintranstestsupport.h"
 
-#include "LibDatabase/db/hvdbjournal.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvtextbrowserqt.h"
 #include "LibVezaz/vezaz/finance/hvfinancedata.h"
@@ -173,7 +172,7 @@ TEST_F(TransView, DeleteAsksAndTheViewerClosesWhateverTheAnswer) {
         EXPECT_EQ(closed.count(), 1) << c.answer;
         EXPECT_FALSE(world.vezaz().any_object_locked());
         if (!c.deleted) continue;
-        EXPECT_EQ(world.vezaz().journal()->index().undo_label(), "Delete transaction");
+        EXPECT_EQ(world.vezaz().undo_label(), "Delete transaction");
         // The redraw after the deletion found nothing to show.
         expect_empty(page);
     }
@@ -224,7 +223,7 @@ TEST_F(TransView, EditOpensTheEditorAndItsEndClosesTheViewer) {
           }});
     hvguitest::deliver_answers();
     EXPECT_EQ(t->summary(), "Bread");
-    EXPECT_EQ(world.vezaz().journal()->index().undo_label(), "Edit Transaction");
+    EXPECT_EQ(world.vezaz().undo_label(), "Edit Transaction");
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(world.vezaz().any_object_locked());
 }
@@ -264,7 +263,7 @@ TEST_F(TransView, EachActionIsItsOwnUndoStep) {
         press(page, c.tip);
         hvguitest::deliver_answers();
         EXPECT_EQ(c.read(*t), c.after) << c.tip;
-        EXPECT_EQ(world.vezaz().journal()->index().undo_label(), c.label) << c.tip;
+        EXPECT_EQ(world.vezaz().undo_label(), c.label) << c.tip;
         EXPECT_EQ(closed.count(), c.closes ? 1 : 0) << c.tip;
         ASSERT_EQ(world.vezaz().undo(), HVErrC_ok) << c.tip;
         const HVDTransaction* reread = finance().find_transaction(id);
@@ -272,7 +271,7 @@ TEST_F(TransView, EachActionIsItsOwnUndoStep) {
         EXPECT_EQ(c.read(*reread), c.before) << c.tip;
         ASSERT_EQ(view.update_display(), HVErrC_ok) << c.tip;
         EXPECT_EQ(page->transaction(), reread) << c.tip;
-        EXPECT_EQ(world.vezaz().journal()->index().undo_label(), "Add") << c.tip;
+        EXPECT_EQ(world.vezaz().undo_label(), "Add") << c.tip;
         EXPECT_FALSE(world.vezaz().any_object_locked()) << c.tip;
     }
 }
@@ -312,7 +311,7 @@ TEST_F(TransView, PayingARepeatingOneIsUndoneWithItsPaidCopy) {
     };
     press(show(bill), kPaidTip);
     EXPECT_EQ(paidCopies(), 1);
-    EXPECT_EQ(world.vezaz().journal()->index().undo_label(), "Mark as paid");
+    EXPECT_EQ(world.vezaz().undo_label(), "Mark as paid");
     ASSERT_EQ(world.vezaz().undo(), HVErrC_ok);
     EXPECT_EQ(paidCopies(), 0);
     ASSERT_NE(finance().find_transaction(id), nullptr);
