@@ -7,6 +7,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbcontainer.h"
+#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibObject/object/hvcreateobject.h"
 
@@ -78,7 +79,7 @@ struct BenchDatabase {
         HVObjectSpec* spec = new HVObjectSpec(name);
         spec->set_text(text);
         check(database.add_objectspec(spec), "add spec");
-        check(database.resolve_spec(spec, nullptr), "build spec");
+        check(database.definitions()->resolve_spec(spec, nullptr), "build spec");
         return spec->id();
     }
 

@@ -1,6 +1,7 @@
 // Undo and redo of one committed "Prayed" on a user's prayer file (see
 // prayerfile.h) at 1,000, 10,000 and 100,000 prayers (and 1,000,000, see
 // prayer_sizes), timed beside the commit itself in the same run: an undo costs what its step changed, not the file.
+#include "LibDatabase/db/hvdbjournal.h"
 #include "bench/benchmain.h"
 #include "bench/prayerfile.h"
 
@@ -59,7 +60,7 @@ void undo_prayed(benchmark::State& state, bool saving) {
     HVFixedClock clock(kNoon);
     PrayerDB database;
     check(database.open(path, false, std::string(), true, true, false), "open");
-    database.read_again_on_undo(state.range(1) == 1);
+    database.journal()->read_again_on_undo(state.range(1) == 1);
     HVPrayerMgr& prayers = *database.prayer_mgr();
     pray(database, prayers.prayer_at(0));
     check(database.undo(), "undo");

@@ -6,6 +6,7 @@
 // leave its specs and queries as they were.
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvquery.h"
 #include "LibDatabase/tests/definitionstestsupport.h"
@@ -90,17 +91,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     write_input(input, text);
 
     std::unique_ptr<HVDatabase> first = loaded();
-    status_of([&] { return first->read_definitions(input); });
+    status_of([&] { return first->definitions()->read_definitions(input); });
     take_text(*first, text);
-    if (is_error(status_of([&] { return first->export_definitions(exported); }))) std::abort();
+    if (is_error(status_of([&] { return first->definitions()->export_definitions(exported); }))) std::abort();
     std::unique_ptr<HVDatabase> second = loaded();
-    if (is_error(status_of([&] { return second->read_definitions(exported); }))) std::abort();
+    if (is_error(status_of([&] { return second->definitions()->read_definitions(exported); }))) std::abort();
     std::map<std::string, std::string> expected = definitions_of(*first);
     for (auto& entry : expected) entry.second = as_read_back(entry.second);
     const std::map<std::string, std::string> before = definitions_of(*second);
     if (before != expected) std::abort();
 
-    if (is_error(status_of([&] { return second->import_definitions(input); })) && definitions_of(*second) != before)
+    if (is_error(status_of([&] { return second->definitions()->import_definitions(input); })) && definitions_of(*second) != before)
         std::abort();
     return 0;
 }

@@ -1,12 +1,11 @@
 // The database object itself: construction, reset, assignment, its header
 // record, the dump, the class registration, the base behaviour of its
-// virtual operations, the worker loop, and the operations its parts do.
+// virtual operations, and the operations its parts do.
 #include "LibDatabase/db/hvdatabase.h"
 
 #include "LibComms/thread/hvmutexlocker.h"
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/debug/hvdump.h"
-#include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/param/hvparam.h"
 #include "LibCore/textstr/textconvert.h"
@@ -26,27 +25,32 @@
 namespace {
 const HVObjectRegistrar s_registrar("HVDatabase", &HVDatabase::create_instance);
 
-const int kWorkerWaitMs = 10000;
-
 template <class T>
 void dump_container_rows(HVDump& d, const char* member, const HVDBContainer<T>& container) {
     for (int i = 0; i < container.size(); ++i) d.add(member, dump_of(*container.at(i)), i);
 }
+void register_containers(HVDatabase& database, HVDatabaseImpl* impl) {
+    // Registering appends: a container already in the index is not added twice.
+    for (HVDBContainerBase* container : std::initializer_list<HVDBContainerBase*>{
+             &impl->m_objectSpec, &impl->m_query, &impl->m_note})
+        if (database.find_container(container->tag()) != container) database.add_container(container);
+}
+
 }  // namespace
 
 // A million ids below INT_MAX: room that no database of this program comes near.
 const int HVDatabase_maxRecordId = INT_MAX - 1000000;
 
-HVDatabaseImpl::HVDatabaseImpl()
+HVDatabaseImpl::HVDatabaseImpl(HVDatabase& database)
     : m_object(true), m_objectSpec(hvdbtags::kSpecs), m_query(hvdbtags::kQueries),
       m_note(hvdbtags::kNotes), m_uniqueId(1), m_lastFullWrite(0), m_lastPartialWrite(0),
       m_lastStructureChange(0), m_readOnly(false), m_isLoaded(false),
       m_isResolved(false),
       m_autoSave(true), m_loadID(0), m_databaseFileVersion(0), m_appFileVersion(0), m_featureCount(0),
       m_writeTime(HVDate::s_endOfTime), m_backgroundSignal(false), m_pauseBackground(false), m_actionMgr(nullptr),
-      m_applyDepth(0) {}
+      m_applyDepth(0), m_worker(database, m_pauseBackground) {}
 
-HVDatabase::HVDatabase(const std::string& appType) : HVDBObject(), HVThread(), impl(new HVDatabaseImpl) {
+HVDatabase::HVDatabase(const std::string& appType) : HVDBObject(), impl(new HVDatabaseImpl(*this)) {
     clear(true);
     impl->m_appType = appType;
     impl->m_checker.set_database(this);
@@ -56,7 +60,7 @@ HVDatabase::HVDatabase(const std::string& appType) : HVDBObject(), HVThread(), i
 }
 
 HVDatabase::HVDatabase(const HVDatabase& other)
-    : HVDBObject(other), HVThread(), impl(new HVDatabaseImpl) {
+    : HVDBObject(other), impl(new HVDatabaseImpl(*this)) {
     clear(true);
     *this = other;
     impl->m_checker.set_database(this);
@@ -66,15 +70,8 @@ HVDatabase::HVDatabase(const HVDatabase& other)
 }
 
 HVDatabase::~HVDatabase() {
-    stop_worker();
+    impl->m_worker.stop();
     delete impl;
-}
-
-void HVDatabase::register_containers() {
-    // Registering appends: a container already in the index is not added twice.
-    for (HVDBContainerBase* container : std::initializer_list<HVDBContainerBase*>{
-             &impl->m_objectSpec, &impl->m_query, &impl->m_note})
-        if (find_container(container->tag()) != container) add_container(container);
 }
 
 void HVDatabase::clear(bool resetRecord) {
@@ -113,7 +110,7 @@ void HVDatabase::clear(bool resetRecord) {
     impl->m_backgroundSignal = false;
     impl->m_pauseBackground = false;
     impl->m_actionMgr = nullptr;
-    register_containers();
+    register_containers(*this, impl);
     set_id(next_id(), create_time(), true);
     HVParam* settings = HVParam::instance();
     impl->m_autoSave = text_to_bool(settings->system_value("AutoSave", ""), true);
@@ -311,31 +308,6 @@ int HVDatabase::reference_choices(const std::string&, std::vector<std::string>&)
 
 HVDatabase* HVDatabase::create_empty(const std::string& appType) const { return new HVDatabase(appType); }
 
-// The worker loop: never started by this program, it is there for
-// subclasses that want periodic work on the database's own thread. It waits
-// on the thread's wake condition, which stopping wakes.
-int HVDatabase::execute() {
-    while (!stop_requested()) {
-        wake_condition().wait(kWorkerWaitMs);
-        if (stop_requested()) break;
-        if (impl->m_pauseBackground) continue;
-        try {
-            if (is_error(background_work())) trace_error(HV_LOCATION);
-        } catch (const HVErrDetails&) {
-            trace_error(HV_LOCATION);
-        }
-    }
-    return HVErrC_ok;
-}
-
-int HVDatabase::stop_worker() {
-    if (!is_running()) return HVErrC_ok;
-    request_stop();
-    wake_condition().wake_all();
-    wait_finished();
-    return HVErrC_ok;
-}
-
 bool HVDatabase::take_background_signal() {
     HVMutexLocker locker(&impl->m_signalMutex);
     const bool signal = impl->m_backgroundSignal;
@@ -343,25 +315,24 @@ bool HVDatabase::take_background_signal() {
     return signal;
 }
 
-// The parts' operations.
+HVDatabaseWorker* HVDatabase::worker() { return &impl->m_worker; }
 
-int HVDatabase::write_linked_copy(HVExternalDB* copy, bool force) { return impl->m_linked.write(copy, force); }
+// The parts.
 
-int HVDatabase::write_linked_copies(bool includeManual, bool force) {
-    return impl->m_linked.write_all(includeManual, force);
-}
+HVDBJournal* HVDatabase::journal() { return &impl->m_journal; }
 
-int HVDatabase::pull_linked_copies(bool allowReplace) { return impl->m_linked.pull_all(allowReplace); }
+const HVDBJournal* HVDatabase::journal() const { return &impl->m_journal; }
 
-int HVDatabase::sync_linked_copy(HVExternalDB* copy, bool allowReplace, std::string& details) {
-    return impl->m_linked.pull(copy, allowReplace, details);
-}
+HVDBFileStore* HVDatabase::files() { return &impl->m_store; }
 
-int HVDatabase::export_database(const std::string& fileName, std::string* text, bool evaluateFirst,
-                                const std::string& appType) {
-    return impl->m_transfer.export_database(fileName, text, evaluateFirst, appType);
-}
+const HVDBFileStore* HVDatabase::files() const { return &impl->m_store; }
 
-int HVDatabase::import_database(const std::string& fileName, const std::string* text) {
-    return impl->m_transfer.import_database(fileName, text);
-}
+HVLinkedCopies* HVDatabase::linked() { return &impl->m_linked; }
+
+const HVLinkedCopies* HVDatabase::linked() const { return &impl->m_linked; }
+
+HVDBDefinitions* HVDatabase::definitions() { return &impl->m_definitions; }
+
+const HVDBDefinitions* HVDatabase::definitions() const { return &impl->m_definitions; }
+
+HVDBRecordTransfer* HVDatabase::transfer() { return &impl->m_transfer; }

@@ -1,7 +1,6 @@
 #ifndef HVDATABASE_H
 #define HVDATABASE_H
 
-#include "LibComms/thread/hvthread.h"
 #include "LibDatabase/db/hvdbobject.h"
 
 #include <cstddef>
@@ -10,9 +9,14 @@
 #include <vector>
 
 class HVDatabaseImpl;
-struct HVFilingPlaces;
+class HVDatabaseWorker;
 class HVDBActionMgr;
 class HVDBChecker;
+class HVDBDefinitions;
+class HVDBFileStore;
+class HVDBJournal;
+class HVDBRecordTransfer;
+class HVLinkedCopies;
 class HVDBKnownStamps;
 class HVDBNote;
 class HVDBScript;
@@ -40,7 +44,7 @@ std::string companion_file_path(const std::string& path);
 // must be written. The database is itself a stored record: id 0, container
 // tag "DB", and the containers "OS", "QU" and "NO" of its specs, queries and
 // notes. Its object table owns every record; containers only list them.
-class HVDatabase : public HVThread, public virtual HVDBObject {
+class HVDatabase : public virtual HVDBObject {
 public:
     explicit HVDatabase(const std::string& appType);
     // An empty database that takes the other's header fields; no records.
@@ -57,11 +61,7 @@ public:
     // The class registry's create function of "HVDatabase".
     static int create_instance(HVObject** out, const HVObject* source);
 
-    // QObject and the record both have a parent; the record's is meant.
-    using HVDBObject::parent;
-
     // Virtual operations of the database, in their order.
-    int execute() override;
     virtual int add_missing_child(HVDBObject* parent, const std::string& memberTag, int specId,
                                   HVDBObject** out);
     virtual int change_id(HVDBObject* record, int newId);
@@ -82,6 +82,19 @@ public:
     virtual int background_work();
     virtual int reference_choices(const std::string& variable, std::vector<std::string>& out);
     virtual HVDatabase* create_empty(const std::string& appType) const;
+
+    // The parts the database owns, for the operations that are theirs: the
+    // journal (session, undo and redo), the files on disk, the linked copies,
+    // the definitions and the export and import of whole records.
+    HVDBJournal* journal();
+    const HVDBJournal* journal() const;
+    HVDBFileStore* files();
+    const HVDBFileStore* files() const;
+    HVLinkedCopies* linked();
+    const HVLinkedCopies* linked() const;
+    HVDBDefinitions* definitions();
+    const HVDBDefinitions* definitions() const;
+    HVDBRecordTransfer* transfer();
 
     // Adding records, ids and specs.
     int next_id();
@@ -127,12 +140,9 @@ public:
     HVQuery* query_at(int index) const;
     int note_count() const;
     HVDBNote* note_at(int index) const;
-    int external_db_count() const;
-    HVExternalDB* external_db_at(int index) const;
     HVObjectSpec* find_spec_by_name(const std::string& name) const;
     int spec_id_by_name(const std::string& name) const;
     int default_spec_id() const;
-    HVExternalDB* find_external_db(int dbType) const;
 
     // Plain accessors.
     const std::string& file_name() const;
@@ -142,7 +152,6 @@ public:
     std::vector<std::string> note_urls() const;
     int load_id() const;
     int stored_file_version() const;
-    int backup_count() const;
     void set_backup_count(int count);
     bool auto_save() const;
     void set_auto_save(bool on);
@@ -171,23 +180,11 @@ public:
     HVDBScript* next_script(HVDBScript* after, int& objectId, int& specId) const;
     int external_sync_state() const;
     bool linked_copies_settled(int graceSeconds) const;
-    bool changed_elsewhere() const;
-    std::string cloud_report() const;
-    static std::string scratch_file_path(const std::string& path);
     bool has_session_file(const std::string& fileName) const;
-    int stop_worker();
 
-    // Spec resolution.
-    int resolve_spec(HVObjectSpec* spec, int* errorLine);
-    int resolve_all_specs(bool keepGoing);
-    int parse_all_queries(bool keepGoing);
-    // Checks of every spec (query): an error status when one is faulty; with
-    // keepGoing the others are still tried, a severe failure stops at once.
-    int check_specs(bool keepGoing);
-    int check_queries(bool keepGoing);
+    // Spec relations.
     bool spec_inherits(int baseId, int specId) const;
     bool spec_in_use(int specId) const;
-    bool specs_referring_to(const std::string& name, std::string& names) const;
 
     // State queries.
     bool is_loaded() const;
@@ -222,14 +219,13 @@ public:
     int move_object(HVDBObject* record, HVDBObject* newParent, const std::string& memberTag);
     int replace_id_everywhere(int oldId, int newId);
     int remove_external_dbs(int dbType);
-    int rename_spec_references(const std::string& oldName, const std::string& newName);
     int define_spec_text(const std::string& name, const std::string& text, bool replace);
-    int check_definition_text(const std::string& fileName);
     int run_script_event_all(const std::string& event);
     void activate_note(int noteId, int keep, int kind);
     void set_note_url(const std::string& url);
-    int sync_state() const;
     bool take_background_signal();
+    // The background thread, not started unless a caller starts it.
+    HVDatabaseWorker* worker();
 
     // The database file, its session, backups and linked copies.
     int check_intermediate_files(bool keepSession, bool remove);
@@ -258,10 +254,6 @@ public:
     void keep_before_image(const HVDBObject& record, bool creating);
     int replay_session(bool skipSaved);
     int reload();
-    // Undo and redo read the base and replay every applied step even where
-    // putting back the step's records alone gives the same: the reference
-    // the quick way is held against.
-    void read_again_on_undo(bool always);
     int undo();
     int redo();
     int save(bool stampWrite, bool allLinks, bool verify);
@@ -273,17 +265,6 @@ public:
     // runs, the start-up ones neither, and nobody is asked about them.
     void set_scripts_enabled(bool on);
     bool scripts_enabled() const;
-    int export_database(const std::string& fileName, std::string* text, bool evaluateFirst,
-                        const std::string& appType);
-    int export_definitions(const std::string& fileName);
-    int import_definitions(const std::string& fileName);
-    int read_definitions(const std::string& fileName);
-    int import_database(const std::string& fileName, const std::string* text);
-    int pull_linked_copies(bool allowReplace);
-    int sync_linked_copy(HVExternalDB* copy, bool allowReplace, std::string& details);
-    int write_linked_copy(HVExternalDB* copy, bool force);
-    int write_linked_copies(bool includeManual, bool force);
-    bool linked_copies_busy() const;
     bool linked_copies_behind() const;
 
 private:
@@ -291,31 +272,6 @@ private:
     friend class HVLinkedCopies;
     friend class HVRecordMerge;
     friend class HVDBRecordTransfer;
-
-    // The whole save, its failures in the reporting calls' own words.
-    int save_whole(bool stampWrite, bool allLinks, bool verify);
-    // One default spec, added without an undo step; the spec it added.
-    int add_default_spec(const std::string& name, const std::string& text, HVObjectSpec*& added);
-    // The entries of write_file, into the block output of the write.
-    int write_entries(HVBlockOutput& out, int since, bool startOfSession, const std::string& transactionLabel);
-    // The records a complete write holds, in table order.
-    std::vector<const HVDBObject*> records_written_whole() const;
-    // Files a record below its parent's containers: the tagged one, the
-    // database's "DB:" one for the tag and the parent's untagged one, looked
-    // up unless places holds them for the same parent and tag.
-    int file_in_containers(HVDBObject* record, HVDBObject* parent, HVFilingPlaces& places);
-    // Those containers of the parent for the tag.
-    void find_filing_places(HVDBObject* parent, const std::string& tag, HVFilingPlaces& places) const;
-    HVDBContainerBase* container_of_kind(const std::string& tag, HVFilingPlaces& places) const;
-    // A new record's id, its place below the parent (or at the top) and its
-    // entry in the object table.
-    int file_new_record(HVDBObject* record, HVDBObject* parent, const std::string& containerTag,
-                        const std::string& memberTag, int id);
-    int add_pending_children(HVDBObject* record);
-    HVDBNote* first_open_note() const;
-    void register_containers();
-    // The change log's answer: the records stamped above counter (the first alone with firstOnly).
-    std::vector<const HVDBObject*> changed_records(int counter, bool firstOnly) const;
 
     HVDatabaseImpl* impl;
 };

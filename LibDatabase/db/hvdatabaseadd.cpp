@@ -84,6 +84,18 @@ private:
     HVDBEvaluation& m_evaluation;
 };
 
+// The container of all records of a tag is the database's own, whatever the
+// parent: found once for each of the first few tags, so that the memo stays
+// short to search.
+HVDBContainerBase* container_of_kind(const HVDatabase& database, const std::string& tag, HVFilingPlaces& places) {
+    const size_t kFewTags = 8;
+    for (const auto& known : places.ofKinds)
+        if (known.first == tag) return known.second;
+    HVDBContainerBase* found = database.find_container(hvdbtags::kAllOfKind + tag);
+    if (places.ofKinds.size() < kFewTags) places.ofKinds.emplace_back(tag, found);
+    return found;
+}
+
 }  // namespace
 
 int HVDatabase::next_id() {
@@ -98,31 +110,6 @@ int HVDatabase::next_id() {
     const int id = impl->m_uniqueId++;
     mark_modified(HV_LOCATION, true);
     return id;
-}
-
-void HVDatabase::find_filing_places(HVDBObject* parent, const std::string& tag, HVFilingPlaces& places) const {
-    static const std::string kUntagged;
-    // The container of all records of a tag is the same below every parent:
-    // the places last found for the tag keep it.
-    if (places.parent == nullptr || places.tag != tag) {
-        places.tag = tag;
-        places.ofKind = container_of_kind(tag, places);
-    }
-    places.parent = parent;
-    places.tagged = parent->container_to_file_in(tag);
-    places.untagged = parent->find_container(kUntagged);
-}
-
-// The container of all records of a tag is the database's own, whatever the
-// parent: found once for each of the first few tags, so that the memo stays
-// short to search.
-HVDBContainerBase* HVDatabase::container_of_kind(const std::string& tag, HVFilingPlaces& places) const {
-    const size_t kFewTags = 8;
-    for (const auto& known : places.ofKinds)
-        if (known.first == tag) return known.second;
-    HVDBContainerBase* found = find_container(hvdbtags::kAllOfKind + tag);
-    if (places.ofKinds.size() < kFewTags) places.ofKinds.emplace_back(tag, found);
-    return found;
 }
 
 namespace {
@@ -141,27 +128,34 @@ bool take_kept_places(const HVDBObject* parent, const std::string& tag, HVFiling
     return holds(places, parent, tag);
 }
 
-}  // namespace
-
-int HVDatabase::file_in_containers(HVDBObject* record, HVDBObject* parent, HVFilingPlaces& places) {
-    const std::string& tag = record->container_tag();
-    if (!take_kept_places(parent, tag, places)) find_filing_places(parent, tag, places);
-    HVDBContainerBase* const tagged = places.tagged;
-    if (tagged != nullptr && is_error(tagged->add(record))) return trace_error(HV_LOCATION);
-    HVDBContainerBase* const ofKind = places.ofKind;
-    if (ofKind != nullptr && ofKind != tagged && is_error(ofKind->add(record))) return trace_error(HV_LOCATION);
-    HVDBContainerBase* const untagged = places.untagged;
-    if (untagged != nullptr && untagged != tagged && is_error(untagged->add(record)))
-        return trace_error(HV_LOCATION);
-    return HVErrC_ok;
+HVDBNote* first_open_note(const HVDatabaseImpl* impl) {
+    for (int i = 0; i < impl->m_note.size(); ++i) {
+        HVDBNote* note = impl->m_note.at(i);
+        if (note->active() != hvdbtags::kNoteClosed) return note;
+    }
+    return nullptr;
 }
 
-int HVDatabase::file_new_record(HVDBObject* record, HVDBObject* parent, const std::string& containerTag,
-                                const std::string& memberTag, int id) {
+void find_filing_places(const HVDatabase& database, HVDBObject* parent, const std::string& tag,
+                        HVFilingPlaces& places) {
+    static const std::string kUntagged;
+    // The container of all records of a tag is the same below every parent:
+    // the places last found for the tag keep it.
+    if (places.parent == nullptr || places.tag != tag) {
+        places.tag = tag;
+        places.ofKind = container_of_kind(database, tag, places);
+    }
+    places.parent = parent;
+    places.tagged = parent->container_to_file_in(tag);
+    places.untagged = parent->find_container(kUntagged);
+}
+
+int file_new_record(HVDatabase& database, HVDatabaseImpl* impl, HVDBObject* record, HVDBObject* parent,
+                    const std::string& containerTag, const std::string& memberTag, int id) {
     // The stamps of the filing share one clock read.
     const HVFilingTime filing;
     if (id < 0) {
-        id = next_id();
+        id = database.next_id();
         if (id < 0) return trace_error(HV_LOCATION);
     } else if (!is_record_id(id)) {
         return refuse_record_id(id, "for a new record");
@@ -169,27 +163,54 @@ int HVDatabase::file_new_record(HVDBObject* record, HVDBObject* parent, const st
     record->set_id(id, filing.time(), true);
     if (parent != nullptr) {
         std::string tag = memberTag;
-        const HVObjectSpec* parentSpec = find_object_spec(parent->spec_id());
+        const HVObjectSpec* parentSpec = database.find_object_spec(parent->spec_id());
         if (tag.empty() && parentSpec != nullptr && parentSpec->child_count() > 0)
             tag = parentSpec->child_at(0)->member_tag();
-        record->attach_to_parent(parent, containerTag, tag, this);
+        record->attach_to_parent(parent, containerTag, tag, &database);
         HVFilingPlaces places;
-        find_filing_places(parent, containerTag, places);
+        find_filing_places(database, parent, containerTag, places);
         if (places.tagged == nullptr)
             return report_error(HVErrC_NullPointer, HV_LOCATION, "The parent container tag %s could not be located.",
                                 containerTag.c_str());
-        if (is_error(file_in_containers(record, parent, places))) return trace_error(HV_LOCATION);
+        if (is_error(file_in_containers(database, record, parent, places))) return trace_error(HV_LOCATION);
         parent->mark_modified(HV_LOCATION, true);
         impl->m_lastStructureChange = parent->last_update();
     } else {
         // A top-level record still knows its database (its scripts and
         // file version are found through it).
-        record->set_parent(nullptr, this);
-        mark_modified(HV_LOCATION, true);
-        impl->m_lastStructureChange = last_update();
+        record->set_parent(nullptr, &database);
+        database.mark_modified(HV_LOCATION, true);
+        impl->m_lastStructureChange = database.last_update();
     }
     impl->m_object.add(record, id);
     impl->m_evaluation.filed(record);
+    return HVErrC_ok;
+}
+
+int add_pending_children(HVDatabase& database, HVDBObject* record) {
+    for (HVDBObject* child = record->take_pending_child(); child != nullptr; child = record->take_pending_child()) {
+        const int status = database.add_object(child, record, child->container_tag(), child->member_tag(),
+                                               child->spec_id(), std::string(), -1);
+        if (!is_error(status)) continue;
+        // The child that failed stays pending with those not yet added.
+        if (database.find_object(child->id()) != child) record->add_pending_child(child);
+        return trace_error(HV_LOCATION);
+    }
+    return HVErrC_ok;
+}
+
+}  // namespace
+
+int file_in_containers(const HVDatabase& database, HVDBObject* record, HVDBObject* parent, HVFilingPlaces& places) {
+    const std::string& tag = record->container_tag();
+    if (!take_kept_places(parent, tag, places)) find_filing_places(database, parent, tag, places);
+    HVDBContainerBase* const tagged = places.tagged;
+    if (tagged != nullptr && is_error(tagged->add(record))) return trace_error(HV_LOCATION);
+    HVDBContainerBase* const ofKind = places.ofKind;
+    if (ofKind != nullptr && ofKind != tagged && is_error(ofKind->add(record))) return trace_error(HV_LOCATION);
+    HVDBContainerBase* const untagged = places.untagged;
+    if (untagged != nullptr && untagged != tagged && is_error(untagged->add(record)))
+        return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -205,10 +226,10 @@ int HVDatabase::add_object(HVDBObject* record, HVDBObject* parent, const std::st
                                 "The parent object of %d does not have a valid ID set (%d).", record->id(),
                                 parent->id());
     }
-    const int filed = file_new_record(record, parent, containerTag, memberTag, id);
+    const int filed = file_new_record(*this, impl, record, parent, containerTag, memberTag, id);
     if (is_error(filed)) return filed;
     if (is_error(record->after_add())) return trace_error(HV_LOCATION);
-    if (is_error(add_pending_children(record))) return trace_error(HV_LOCATION);
+    if (is_error(add_pending_children(*this, record))) return trace_error(HV_LOCATION);
     int status = HVErrC_ok;
     if (record->uses_specs() && specId > 0 && specId != record->spec_id()) {
         status = apply_spec(record, specId, true);
@@ -217,23 +238,11 @@ int HVDatabase::add_object(HVDBObject* record, HVDBObject* parent, const std::st
             if (is_severe_error(status)) return status;
         }
     }
-    HVDBNote* note = first_open_note();
+    HVDBNote* note = first_open_note(impl);
     if (note != nullptr) record->matches_note(note);
     if (is_error(record->run_script_event(HVDBEvent_Create))) return trace_error(HV_LOCATION);
     if (undoLabel.empty()) return HVErrC_ok;
     if (is_error(save_changes(undoLabel))) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
-}
-
-int HVDatabase::add_pending_children(HVDBObject* record) {
-    for (HVDBObject* child = record->take_pending_child(); child != nullptr; child = record->take_pending_child()) {
-        const int status = add_object(child, record, child->container_tag(), child->member_tag(), child->spec_id(),
-                                      std::string(), -1);
-        if (!is_error(status)) continue;
-        // The child that failed stays pending with those not yet added.
-        if (find_object(child->id()) != child) record->add_pending_child(child);
-        return trace_error(HV_LOCATION);
-    }
     return HVErrC_ok;
 }
 
@@ -315,6 +324,18 @@ int fit_children_to_definitions(HVDatabase& database, HVDBObject* record, const 
             if (is_error(database.apply_spec(each, specId, false))) return trace_error(HV_LOCATION);
         }
     }
+    return HVErrC_ok;
+}
+
+int add_default_spec(HVDatabase& database, const std::string& name, const std::string& text, HVObjectSpec*& added) {
+    HVObjectSpec* spec = new HVObjectSpec(name);
+    HVNewRecordGuard guard(database, spec);
+    spec->set_text(text);
+    if (is_error(database.add_object(spec, &database, hvdbtags::kSpecs, std::string(), -1, std::string(), -1)) ||
+        is_error(database.add_standard_variables(spec)) ||
+        is_error(database.definitions()->resolve_spec(spec, nullptr)))
+        return trace_error(HV_LOCATION);
+    added = spec;
     return HVErrC_ok;
 }
 
@@ -431,16 +452,8 @@ int HVDatabase::insert_copy(const HVDBObject& source, int lowestNextId) {
     return HVErrC_ok;
 }
 
-HVDBNote* HVDatabase::first_open_note() const {
-    for (int i = 0; i < impl->m_note.size(); ++i) {
-        HVDBNote* note = impl->m_note.at(i);
-        if (note->active() != hvdbtags::kNoteClosed) return note;
-    }
-    return nullptr;
-}
-
 int HVDatabase::close_notes() {
-    HVDBNote* note = first_open_note();
+    HVDBNote* note = first_open_note(impl);
     if (note != nullptr && note->active() == hvdbtags::kNoteUsedOnce) {
         if (is_error(delete_note(note->id()))) return trace_error(HV_LOCATION);
     } else if (note != nullptr) {
@@ -468,11 +481,11 @@ int HVDatabase::link_external(int dbType, const std::string& fileName, int mode,
         impl->m_writeTime = HVDate::s_endOfTime;
         impl->m_writeHost.clear();
         std::string details;
-        status = sync_linked_copy(copy, false, details);
+        status = impl->m_linked.pull(copy, false, details);
     } else if (mode != 0) {
-        status = pull_linked_copies(false);
+        status = impl->m_linked.pull_all(false);
     } else {
-        status = write_linked_copy(copy, false);
+        status = impl->m_linked.write(copy, false);
     }
     if (is_error(status)) return trace_error(HV_LOCATION);
     return HVErrC_ok;
@@ -524,21 +537,12 @@ int HVDatabase::create(const std::string& fileName, bool overwrite) {
 int HVDatabase::ensure_default_specs() {
     HVObjectSpec* spec = nullptr;
     if (find_spec_by_name(hvdbtags::kDefaultSpec) == nullptr &&
-        is_error(add_default_spec(hvdbtags::kDefaultSpec, kDefaultSpecText, spec)))
+        is_error(add_default_spec(*this, hvdbtags::kDefaultSpec, kDefaultSpecText, spec)))
         return trace_error(HV_LOCATION);
     if (find_spec_by_name(hvdbtags::kTopLevelSpec) != nullptr) return HVErrC_ok;
-    if (is_error(add_default_spec(hvdbtags::kTopLevelSpec, kTopLevelSpecText, spec)) || is_error(check_spec(spec)))
+    if (is_error(add_default_spec(*this, hvdbtags::kTopLevelSpec, kTopLevelSpecText, spec)) ||
+        is_error(check_spec(spec)))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
-int HVDatabase::add_default_spec(const std::string& name, const std::string& text, HVObjectSpec*& added) {
-    HVObjectSpec* spec = new HVObjectSpec(name);
-    HVNewRecordGuard guard(*this, spec);
-    spec->set_text(text);
-    if (is_error(add_object(spec, this, hvdbtags::kSpecs, std::string(), -1, std::string(), -1)) ||
-        is_error(add_standard_variables(spec)) || is_error(resolve_spec(spec, nullptr)))
-        return trace_error(HV_LOCATION);
-    added = spec;
-    return HVErrC_ok;
-}

@@ -518,18 +518,23 @@ int HVDatabase::write_file_text(std::string& text, int since, bool startOfSessio
                            id, length, HVDatabase_maxLineBytes);
 }
 
-int HVDatabase::write_file(std::ostream& out, int since, bool startOfSession, const std::string& transactionLabel) {
-    if (impl->m_readOnly)
-        return refuse_read_only(HV_LOCATION);
-    // Every entry goes into one block output: the stream's own, or one made for
-    // this write and handed over at its end.
-    return HVBlockOutput::write_through(out, HVBlockOutput::kBufferSize, true, [&](HVBlockOutput& block) {
-        return write_entries(block, since, startOfSession, transactionLabel);
-    });
+namespace {
+
+// Every record of the table in its order, but tombstones older than a week.
+std::vector<const HVDBObject*> records_written_whole(const HVPtrArray<HVDBObject>& table) {
+    const HVDate oldestTombstone = HVDate::from_expression(kTombstoneAge);
+    std::vector<const HVDBObject*> records;
+    records.reserve(static_cast<std::size_t>(table.size()));
+    for (int i = 0; i < table.size(); ++i) {
+        const HVDBObject* record = table.at(i);
+        if (!(record->state() == kDeleted && record->modify_time() < oldestTombstone)) records.push_back(record);
+    }
+    return records;
 }
 
-int HVDatabase::write_entries(HVBlockOutput& out, int since, bool startOfSession,
-                              const std::string& transactionLabel) {
+// The entries of a write, into its block output.
+int write_entries(HVDatabase& database, HVDatabaseImpl* impl, HVBlockOutput& out, int since, bool startOfSession,
+                  const std::string& transactionLabel) {
     if (since == 0 || startOfSession) {
         out << kMagicLine << '\n';
         if (!out) return report_error(HVErrC_FileWrite, HV_LOCATION, "Write operation failed.");
@@ -539,7 +544,7 @@ int HVDatabase::write_entries(HVBlockOutput& out, int since, bool startOfSession
     // A complete write: the records it holds, counted before they are written.
     std::vector<const HVDBObject*> whole;
     if (since == 0) {
-        whole = records_written_whole();
+        whole = records_written_whole(impl->m_object.array());
         if (is_error(HVSerialisationEntry::write_tagged_format(kBlocksTag, out, "%zu", whole.size() + 1)))
             return trace_error(HV_LOCATION);
     }
@@ -551,12 +556,14 @@ int HVDatabase::write_entries(HVBlockOutput& out, int since, bool startOfSession
             return trace_error(HV_LOCATION);
     }
     const int version = impl->m_appFileVersion;
-    if ((since == 0 || HVDBObject::updated_since(since)) &&
-        is_error(HVSerialisationEntry::write_object(kObjectTag, static_cast<const HVDBObject&>(*this), out, version)))
+    if ((since == 0 || database.HVDBObject::updated_since(since)) &&
+        is_error(
+            HVSerialisationEntry::write_object(kObjectTag, static_cast<const HVDBObject&>(database), out, version)))
         return trace_error(HV_LOCATION);
     if (since != 0) {
         // A partial write holds the records changed since, as the table orders them.
-        for (const HVDBObject* record : impl->m_evaluation.changes().changed_since(since, impl->m_object, *this, false))
+        HVDBChangeLog& changes = impl->m_evaluation.changes();
+        for (const HVDBObject* record : changes.changed_since(since, impl->m_object, database, false))
             if (is_error(HVSerialisationEntry::write_object(kObjectTag, *record, out, version)))
                 return trace_error(HV_LOCATION);
         return HVErrC_ok;
@@ -567,17 +574,16 @@ int HVDatabase::write_entries(HVBlockOutput& out, int since, bool startOfSession
     return HVErrC_ok;
 }
 
-// Every record of the table in its order, but tombstones older than a week.
-std::vector<const HVDBObject*> HVDatabase::records_written_whole() const {
-    const HVDate oldestTombstone = HVDate::from_expression(kTombstoneAge);
-    const HVPtrArray<HVDBObject>& table = impl->m_object.array();
-    std::vector<const HVDBObject*> records;
-    records.reserve(static_cast<std::size_t>(table.size()));
-    for (int i = 0; i < table.size(); ++i) {
-        const HVDBObject* record = table.at(i);
-        if (!(record->state() == kDeleted && record->modify_time() < oldestTombstone)) records.push_back(record);
-    }
-    return records;
+}  // namespace
+
+int HVDatabase::write_file(std::ostream& out, int since, bool startOfSession, const std::string& transactionLabel) {
+    if (impl->m_readOnly)
+        return refuse_read_only(HV_LOCATION);
+    // Every entry goes into one block output: the stream's own, or one made for
+    // this write and handed over at its end.
+    return HVBlockOutput::write_through(out, HVBlockOutput::kBufferSize, true, [&](HVBlockOutput& block) {
+        return write_entries(*this, impl, block, since, startOfSession, transactionLabel);
+    });
 }
 
 int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {

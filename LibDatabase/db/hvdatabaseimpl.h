@@ -4,6 +4,7 @@
 #include "LibComms/thread/hvmutex.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibCore/ptrarray/hvptrarrayindex.h"
+#include "LibDatabase/db/hvdatabaseworker.h"
 #include "LibDatabase/db/hvdbchecker.h"
 #include "LibDatabase/db/hvdbcontainer.h"
 #include "LibDatabase/db/hvdbdefinitions.h"
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+class HVDatabase;
 class HVDBActionMgr;
 class HVDBContainerBase;
 class HVDBObject;
@@ -67,6 +69,11 @@ struct HVFilingPlaces : HVFilingPlace {
     std::vector<std::pair<std::string, HVDBContainerBase*>> ofKinds;
 };
 
+// Files a record below its parent's containers: the tagged one, the
+// database's "DB:" one for the tag and the parent's untagged one, looked up
+// unless places holds them for the same parent and tag.
+int file_in_containers(const HVDatabase& database, HVDBObject* record, HVDBObject* parent, HVFilingPlaces& places);
+
 // What a fit of a record's children gathers: the spec's definitions, their
 // member tags and the children of each. Kept for each depth of the fit (a
 // child's fit runs inside its parent's), so that a load makes it once per
@@ -81,7 +88,7 @@ struct HVFitScratch {
 // containers are gone before the object table deletes the records.
 class HVDatabaseImpl {
 public:
-    HVDatabaseImpl();
+    explicit HVDatabaseImpl(HVDatabase& database);
     // Deletes every record of the table at once: those of a spec let go of
     // its definitions together.
     void delete_records();
@@ -148,6 +155,8 @@ public:
     bool tree_stands() const { return m_resolvedAt >= 0 && m_lastStructureChange <= m_resolvedAt; }
     // m_objectSpec by name.
     HVSpecNameIndex m_specByName;
+    // Last, so that it goes first: the database stops it before.
+    HVDatabaseWorker m_worker;
 };
 
 #endif

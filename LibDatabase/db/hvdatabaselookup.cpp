@@ -40,6 +40,12 @@ HVDBScript* failed_script_after(const HVDBObject& owner, const HVDBScript* after
     return nullptr;
 }
 
+// The change log's answer: the records stamped above counter (the first alone with firstOnly).
+std::vector<const HVDBObject*> changed_records(const HVDatabase& database, HVDatabaseImpl* impl, int counter,
+                                               bool firstOnly) {
+    return impl->m_evaluation.changes().changed_since(counter, impl->m_object, database, firstOnly);
+}
+
 }  // namespace
 
 HVDBObject* HVDatabase::find_object(int id) const {
@@ -88,10 +94,6 @@ int HVDatabase::note_count() const { return impl->m_note.size(); }
 
 HVDBNote* HVDatabase::note_at(int index) const { return item_at(impl->m_note, index); }
 
-int HVDatabase::external_db_count() const { return impl->m_linked.copies().size(); }
-
-HVExternalDB* HVDatabase::external_db_at(int index) const { return impl->m_linked.at(index); }
-
 HVObjectSpec* HVDatabase::find_spec_by_name(const std::string& name) const {
     return impl->m_specByName.find(impl->m_objectSpec, name);
 }
@@ -106,8 +108,6 @@ int HVDatabase::default_spec_id() const {
     return spec != nullptr ? spec->id() : -1;
 }
 
-HVExternalDB* HVDatabase::find_external_db(int dbType) const { return impl->m_linked.find(dbType); }
-
 const std::string& HVDatabase::file_name() const { return impl->m_completeFile; }
 
 const std::string& HVDatabase::app_type() const { return impl->m_appType; }
@@ -121,8 +121,6 @@ std::vector<std::string> HVDatabase::note_urls() const { return split_text(impl-
 int HVDatabase::load_id() const { return impl->m_loadID; }
 
 int HVDatabase::stored_file_version() const { return impl->m_appFileVersion; }
-
-int HVDatabase::backup_count() const { return impl->m_store.backup_count(); }
 
 bool HVDatabase::auto_save() const { return impl->m_autoSave; }
 
@@ -145,7 +143,7 @@ bool HVDatabase::has_changes_since(int counter, bool verbose) const {
     const bool headerChanged = updated_since(counter);
     if (headerChanged && verbose) write_change(std::cout, *this, " DB Has Changed.\n");
     if (headerChanged && !verbose) return true;
-    const std::vector<const HVDBObject*> records = changed_records(counter, !verbose);
+    const std::vector<const HVDBObject*> records = changed_records(*this, impl, counter, !verbose);
     if (verbose)
         for (const HVDBObject* record : records)
             write_change(std::cout, *record, " Object ID " + std::to_string(record->id()) + " has changed.\n");
@@ -154,11 +152,7 @@ bool HVDatabase::has_changes_since(int counter, bool verbose) const {
 
 // The records of the object table: the database's own stamp is its last_update.
 std::vector<const HVDBObject*> HVDatabase::records_changed_since(int counter) const {
-    return changed_records(counter, false);
-}
-
-std::vector<const HVDBObject*> HVDatabase::changed_records(int counter, bool firstOnly) const {
-    return impl->m_evaluation.changes().changed_since(counter, impl->m_object, *this, firstOnly);
+    return changed_records(*this, impl, counter, false);
 }
 
 namespace {
@@ -286,17 +280,13 @@ HVDBScript* HVDatabase::next_script(HVDBScript* after, int& objectId, int& specI
 int HVDatabase::external_sync_state() const { return impl->m_linked.copies_state(); }
 
 bool HVDatabase::linked_copies_settled(int graceSeconds) const {
-    if (external_sync_state() != HVLinkedCopies::kInStep) {
+    if (impl->m_linked.copies_state() != HVLinkedCopies::kInStep) {
         if (graceSeconds <= 0) return false;
         const long long started = HVApplication::instance()->start_time().to_unix_seconds();
         return HVDate::now().to_unix_seconds() - started >= graceSeconds;
     }
-    return !changed_elsewhere();
+    return !impl->m_linked.changed_elsewhere();
 }
-
-bool HVDatabase::changed_elsewhere() const { return impl->m_linked.changed_elsewhere(); }
-
-std::string HVDatabase::cloud_report() const { return impl->m_linked.report(); }
 
 bool HVDatabase::is_loaded() const { return impl->m_isLoaded; }
 
@@ -346,8 +336,6 @@ void HVDatabase::set_last_structure_change(int counter) {
 }
 
 int HVDatabase::last_structure_change() const { return impl->m_lastStructureChange; }
-
-bool HVDatabase::linked_copies_busy() const { return impl->m_linked.busy(); }
 
 bool HVDatabase::linked_copies_behind() const {
     return impl->m_linked.copies().size() > 0 && changed_since_full_write();

@@ -100,8 +100,6 @@ int refuse_read_only(const std::string& location) {
 
 std::string companion_file_path(const std::string& path) { return HVDBFileStore::companion_path(path); }
 
-std::string HVDatabase::scratch_file_path(const std::string& path) { return companion_file_path(path); }
-
 std::string HVDatabase::session_file_path(const std::string& fileName) const {
     return HVDBJournal::session_path_for(fileName.empty() ? impl->m_completeFile : fileName);
 }

@@ -110,21 +110,8 @@ void stamp_linked_copies(HVDatabaseImpl& impl, bool stampWrite, bool allLinks) {
     impl.m_linked.stamp(file_name_part(impl.m_completeFile), stampWrite, allLinks, impl.m_writeTime);
 }
 
-}  // namespace
-
-// A save that fails in a way a user meets (a full disk, a read-only or
-// locked file, one replaced underneath) is said in words that name the file,
-// the reason and what is kept, whoever shows it.
-int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
-    const int status = save_whole(stampWrite, allLinks, verify);
-    if (status_severity(status) != 2) return status;
-    const std::string reason = HVError::instance()->current_message(0);
-    set_user_message("%s could not be saved:\n%s\nYour edits are kept: they are there again when it is next opened.",
-                     impl->m_completeFile.c_str(), reason.substr(0, reason.find('\n')).c_str());
-    return status;
-}
-
-int HVDatabase::save_whole(bool stampWrite, bool allLinks, bool verify) {
+// The whole save, its failures in the reporting calls' own words.
+int save_whole(HVDatabase& database, HVDatabaseImpl* impl, bool stampWrite, bool allLinks, bool verify) {
     HVAppStatusSetter status("Saving...", true, kStatusDelayMicroseconds);
     if (impl->m_readOnly)
         return refuse_read_only(HV_LOCATION);
@@ -139,19 +126,20 @@ int HVDatabase::save_whole(bool stampWrite, bool allLinks, bool verify) {
     // left alone, its time too. A push of every link still goes out: the
     // manual copies are written by it alone.
     if (!allLinks && !store.forced_write() && !impl->m_upgradeWritePending &&
-        store.identity_known(file, impl->m_lastFullWrite) && !changed_since_full_write() &&
-        impl->m_appFileVersion == file_version())
+        store.identity_known(file, impl->m_lastFullWrite) && !database.changed_since_full_write() &&
+        impl->m_appFileVersion == database.file_version())
         return HVErrC_ok;
 
-    const bool journaled = journal_pending_changes(*this, *impl);
-    ImagesThroughSave images(*impl, journaled && !impl->m_upgradeWritePending && impl->m_appFileVersion == file_version());
-    impl->m_appFileVersion = file_version();
+    const bool journaled = journal_pending_changes(database, *impl);
+    const bool current = impl->m_appFileVersion == database.file_version();
+    ImagesThroughSave images(*impl, journaled && !impl->m_upgradeWritePending && current);
+    impl->m_appFileVersion = database.file_version();
     stamp_linked_copies(*impl, stampWrite, allLinks);
     std::string text;
     {
         const HVScopeGuard dropping(impl->m_upgradeWritePending ? HVObject::drop_unread_entries_flag() : nullptr);
         // Room for about the text the file holds, so that it is seldom moved.
-        if (is_error(write_file_text(text, 0, false, std::string(), store.text_size_hint())))
+        if (is_error(database.write_file_text(text, 0, false, std::string(), store.text_size_hint())))
             return trace_error(HV_LOCATION);
     }
 
@@ -170,9 +158,9 @@ int HVDatabase::save_whole(bool stampWrite, bool allLinks, bool verify) {
     // A copy of the verified file that could not be kept: told once the save
     // has ended, which it does.
     int verified = HVErrC_ok;
-    if (verify || verify_each_save()) {
+    if (verify || database.verify_each_save()) {
         try {
-            verified = keep_last_known_good(file, impl->m_appType);
+            verified = database.keep_last_known_good(file, impl->m_appType);
         } catch (const HVErrDetails& details) {
             verified = details.status();
         }
@@ -195,10 +183,24 @@ int HVDatabase::save_whole(bool stampWrite, bool allLinks, bool verify) {
     // save stands.
     const int kept = store.keep_previous(file, HVDate::now());
 
-    if (stampWrite && external_db_count() > 0 && is_error(write_linked_copies(allLinks, false)))
+    if (stampWrite && impl->m_linked.copies().size() > 0 && is_error(impl->m_linked.write_all(allLinks, false)))
         return trace_error(HV_LOCATION);
     if (is_error(kept) || is_error(verified)) return told_after_save();
     return HVErrC_ok;
+}
+
+}  // namespace
+
+// A save that fails in a way a user meets (a full disk, a read-only or
+// locked file, one replaced underneath) is said in words that name the file,
+// the reason and what is kept, whoever shows it.
+int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
+    const int status = save_whole(*this, impl, stampWrite, allLinks, verify);
+    if (status_severity(status) != 2) return status;
+    const std::string reason = HVError::instance()->current_message(0);
+    set_user_message("%s could not be saved:\n%s\nYour edits are kept: they are there again when it is next opened.",
+                     impl->m_completeFile.c_str(), reason.substr(0, reason.find('\n')).c_str());
+    return status;
 }
 
 int HVDatabase::save_as(const std::string& fileName, bool allLinks) {

@@ -101,7 +101,7 @@ void note_step_images(const HVDatabase& database, HVDatabaseImpl& impl, int sinc
 // database again would: a step of this run, nothing pending, no linked copies.
 const std::vector<HVDBStepImages::Record>* records_to_put_back(const HVDatabase& database,
                                                                 const HVDatabaseImpl& impl, int step) {
-    if (database.external_db_count() > 0 || database.has_changes_since(impl.m_lastPartialWrite, false))
+    if (database.linked()->copies().size() > 0 || database.has_changes_since(impl.m_lastPartialWrite, false))
         return nullptr;
     const std::vector<HVDBStepImages::Record>* records = impl.m_journal.images_of(step);
     if (records == nullptr) return nullptr;
@@ -157,7 +157,8 @@ int finish_undo_redo(HVDatabase& database, HVDatabaseImpl& impl,
     // What was read is what the session holds: nothing waits for a step.
     impl.m_lastPartialWrite = HVUpdateCounter::main_counter(true);
     // Linked copies are rewritten only where there are some to rewrite.
-    if (database.external_db_count() > 0 && is_error(database.write_linked_copies(true, true))) return trace_error(HV_LOCATION);
+    if (database.linked()->copies().size() > 0 && is_error(database.linked()->write_all(true, true)))
+        return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -196,8 +197,6 @@ void HVDatabase::keep_before_image(const HVDBObject& record, bool creating) {
     HVDBStepImages::Before before = place_of(record);
     if (record_text(record, impl->m_appFileVersion, before.text)) images.keep_before(record.id(), before);
 }
-
-void HVDatabase::read_again_on_undo(bool always) { impl->m_journal.read_again_on_undo(always); }
 
 int HVDatabase::replay_session(bool skipSaved) {
     if (!impl->m_isLoaded) return refuse_unloaded(impl->m_completeFile);

@@ -61,10 +61,13 @@ int HVDatabase::restore_snapshot(const std::string& snapshotFile, std::string& s
     if (!file_exists(snapshotFile))
         return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not open %s.", snapshotFile.c_str());
     const std::string file = impl->m_completeFile;
-    safetyCopy = scratch_file_path(file) + kSafetyEnding;
+    safetyCopy = companion_file_path(file) + kSafetyEnding;
     // Restoring the safety copy itself must not overwrite it.
     if (safetyCopy == snapshotFile) safetyCopy += "1";
-    if (is_error(guarded([&] { return export_database(safetyCopy, nullptr, false, std::string()); })) ||
+    const auto exportSafetyCopy = [&] {
+        return impl->m_transfer.export_database(safetyCopy, nullptr, false, std::string());
+    };
+    if (is_error(guarded(exportSafetyCopy)) ||
         is_error(guarded([&] { return copy_file(snapshotFile, file, true, false); })))
         return trace_error(HV_LOCATION);
     // The file was replaced here, not underneath: the safety copy holds what it held.
@@ -75,6 +78,7 @@ int HVDatabase::restore_snapshot(const std::string& snapshotFile, std::string& s
     }
     // Other computers receive the restored data; the restore stands when
     // they cannot, and the next save tries them again.
-    if (external_db_count() > 0 && is_error(write_linked_copies(true, true))) return trace_error(HV_LOCATION);
+    if (impl->m_linked.copies().size() > 0 && is_error(impl->m_linked.write_all(true, true)))
+        return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

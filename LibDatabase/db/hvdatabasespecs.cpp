@@ -49,44 +49,6 @@ std::vector<int> reference_sources(const HVDBContainer<HVObjectSpec>& specs, con
 
 }  // namespace
 
-int HVDatabase::resolve_spec(HVObjectSpec* spec, int* errorLine) {
-    return impl->m_definitions.resolve_spec(spec, errorLine);
-}
-
-int HVDatabase::resolve_all_specs(bool keepGoing) { return impl->m_definitions.resolve_all_specs(keepGoing); }
-
-int HVDatabase::parse_all_queries(bool keepGoing) { return impl->m_definitions.parse_all_queries(keepGoing); }
-
-int HVDatabase::check_specs(bool keepGoing) { return impl->m_definitions.check_specs(keepGoing); }
-
-int HVDatabase::check_queries(bool keepGoing) { return impl->m_definitions.check_queries(keepGoing); }
-
-bool HVDatabase::specs_referring_to(const std::string& name, std::string& names) const {
-    return impl->m_definitions.specs_referring_to(name, names);
-}
-
-int HVDatabase::rename_spec_references(const std::string& oldName, const std::string& newName) {
-    return impl->m_definitions.rename_spec_references(oldName, newName);
-}
-
-int HVDatabase::define_spec_text(const std::string& name, const std::string& text, bool replace) {
-    return impl->m_definitions.define_spec_text(name, text, replace);
-}
-
-int HVDatabase::export_definitions(const std::string& fileName) {
-    return impl->m_definitions.export_definitions(fileName);
-}
-
-int HVDatabase::import_definitions(const std::string& fileName) {
-    return impl->m_definitions.import_definitions(fileName);
-}
-
-int HVDatabase::read_definitions(const std::string& fileName) { return impl->m_definitions.read_definitions(fileName); }
-
-int HVDatabase::check_definition_text(const std::string& fileName) {
-    return impl->m_definitions.check_definition_text(fileName);
-}
-
 int HVDatabase::after_load(bool keepGoing) {
     // The records' values, and what the start-up scripts make of them, have
     // one time budget.
@@ -94,8 +56,8 @@ int HVDatabase::after_load(bool keepGoing) {
     // The records fitted on the way take their shares of their specs'
     // definitions' records at once, a count per plan.
     const HVVarSpec::Records::Takes takes;
-    if (is_error(resolve_when_reshaped()) || is_error(resolve_all_specs(keepGoing)) || is_error(reapply_specs()) ||
-        is_error(parse_all_queries(keepGoing)))
+    if (is_error(resolve_when_reshaped()) || is_error(impl->m_definitions.resolve_all_specs(keepGoing)) ||
+        is_error(reapply_specs()) || is_error(impl->m_definitions.parse_all_queries(keepGoing)))
         return trace_error(HV_LOCATION);
     try {
         if (is_error(run_script_event_all(HVDBEvent_Startup))) trace_error(HV_LOCATION);

@@ -68,7 +68,7 @@ int HVDatabase::resolve() {
             record->set_state(kDeleted);
             continue;
         }
-        if (is_error(file_in_containers(record, parent, places))) return trace_error(HV_LOCATION);
+        if (is_error(file_in_containers(*this, record, parent, places))) return trace_error(HV_LOCATION);
         record->set_parent(parent, this);
     }
     // The records bound here now report their changes themselves.
@@ -175,6 +175,10 @@ int HVDatabase::merge_object(int toId, int fromId) {
     return HVErrC_ok;
 }
 
+int HVDatabase::define_spec_text(const std::string& name, const std::string& text, bool replace) {
+    return impl->m_definitions.define_spec_text(name, text, replace);
+}
+
 int HVDatabase::remove_external_dbs(int dbType) {
     impl->m_linked.remove(dbType);
     mark_modified(HV_LOCATION, true);
@@ -206,5 +210,3 @@ void HVDatabase::set_note_url(const std::string& url) {
     impl->m_noteURL = url;
     mark_modified(HV_LOCATION, true);
 }
-
-int HVDatabase::sync_state() const { return impl->m_linked.pull_step(); }

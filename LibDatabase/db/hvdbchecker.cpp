@@ -6,6 +6,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvexternaldb.h"
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvupdatecounter.h"
 #include "LibDatabase/db/hvvariable.h"
@@ -107,8 +108,8 @@ int HVDBChecker::check_all() {
     m_deferredLocked = false;
     for (int code : {HVErrC_ExtraVariables, HVErrC_InvalidChild, HVErrC_UnfilledVariables, HVErrC_NewerAppVersion})
         remove_items(code);
-    for (int i = 0; i < m_database->external_db_count(); ++i) {
-        const HVExternalDB* copy = m_database->external_db_at(i);
+    for (int i = 0; i < m_database->linked()->copies().size(); ++i) {
+        const HVExternalDB* copy = m_database->linked()->at(i);
         if (copy != nullptr && copy->db_warning()) add_item(m_database, HVErrC_NewerAppVersion, kCloudPaused, kCloudPaused);
     }
     SpecTags specTags;

@@ -401,7 +401,7 @@ int HVDBDefinitions::check_definition_text(const std::string& fileName) const {
     if (is_error(scratch->create(std::string(), false))) return trace_error(HV_LOCATION);
     for (int i = 0; i < m_database->object_spec_count(); ++i)
         if (is_error(copy_spec_into(*scratch, *m_database->object_spec_at(i)))) return trace_error(HV_LOCATION);
-    if (is_error(scratch->read_definitions(fileName)) || is_error(scratch->after_load(false)))
+    if (is_error(scratch->definitions()->read_definitions(fileName)) || is_error(scratch->after_load(false)))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

@@ -127,6 +127,9 @@ public:
     // The records of a step of this run, to put back in place of a full
     // read; null when it is not known or every undo reads in full.
     const std::vector<HVDBStepImages::Record>* images_of(int step) const;
+    // Undo and redo read the base and replay every applied step even where
+    // putting back the step's records alone gives the same: the reference
+    // the quick way is held against.
     void read_again_on_undo(bool always) { m_readAgainOnUndo = always; }
     // The step's new state, written to the index at once; a change that
     // cannot be written is taken back.

@@ -7,6 +7,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdatabuffer.h"
+#include "LibDatabase/db/hvlinkedcopies.h"
 
 #include <ostream>
 
@@ -87,6 +88,6 @@ int HVDBManager::auto_save(bool validate) {
     return HVErrC_ok;
 }
 
-bool HVDBManager::has_external() const { return m_database->external_db_count() > 0; }
+bool HVDBManager::has_external() const { return m_database->linked()->copies().size() > 0; }
 
 bool HVDBManager::needs_push() const { return m_database->linked_copies_behind(); }

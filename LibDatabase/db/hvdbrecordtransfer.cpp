@@ -16,6 +16,7 @@
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
+#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvdbobjectlink.h"
 #include "LibObject/object/hvtextinput.h"
@@ -152,7 +153,7 @@ int ImportRun::add_specs() {
         const std::string& name = m_theirs.object_spec_at(i)->name();
         names.push_back(free_spec_name(name, chosen));
         chosen.insert(names.back());
-        if (names.back() != name && is_error(m_theirs.rename_spec_references(name, names.back())))
+        if (names.back() != name && is_error(m_theirs.definitions()->rename_spec_references(name, names.back())))
             return trace_error(HV_LOCATION);
     }
     for (int i = 0; i < m_theirs.object_spec_count(); ++i) {
@@ -160,7 +161,8 @@ int ImportRun::add_specs() {
         if (is_error(add_spec(names[i], theirs->text(), theirs->id()))) return trace_error(HV_LOCATION);
     }
     for (int id : m_added)
-        if (is_error(m_ours.resolve_spec(m_ours.find_object_spec(id), nullptr))) return trace_error(HV_LOCATION);
+        if (is_error(m_ours.definitions()->resolve_spec(m_ours.find_object_spec(id), nullptr)))
+            return trace_error(HV_LOCATION);
     if (is_error(join_top_level())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
@@ -187,7 +189,7 @@ int ImportRun::join_top_level() {
     m_ourTopLevelText = ours->text();
     m_topLevelJoined = true;
     ours->set_text(m_ourTopLevelText + "\n\n" + theirs->text());
-    if (is_error(m_ours.resolve_spec(ours, nullptr))) return trace_error(HV_LOCATION);
+    if (is_error(m_ours.definitions()->resolve_spec(ours, nullptr))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -273,7 +275,8 @@ int ImportRun::roll_back() {
     if (topLevel != nullptr) topLevel->set_text(m_ourTopLevelText);
     // The containers forget the records taken out before these are deleted.
     if (is_error(m_ours.resolve())) return trace_error(HV_LOCATION);
-    if (topLevel != nullptr && is_error(m_ours.resolve_spec(topLevel, nullptr))) return trace_error(HV_LOCATION);
+    if (topLevel != nullptr && is_error(m_ours.definitions()->resolve_spec(topLevel, nullptr)))
+        return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

@@ -63,8 +63,8 @@ int read_text_into(HVDatabase& database, const std::string& text) {
 // header gives them: a replace would make them ours.
 bool header_names_are_plain(const HVDatabase& theirs, const std::string& writeHost) {
     if (!is_plain_name(writeHost)) return false;
-    for (int i = 0; i < theirs.external_db_count(); ++i) {
-        const HVExternalDB* copy = theirs.external_db_at(i);
+    for (int i = 0; i < theirs.linked()->copies().size(); ++i) {
+        const HVExternalDB* copy = theirs.linked()->at(i);
         if (copy != nullptr && !is_plain_name(copy->file_name())) return false;
     }
     return true;
@@ -73,8 +73,8 @@ bool header_names_are_plain(const HVDatabase& theirs, const std::string& writeHo
 // What the other side last took from us: end of time when it keeps no copy
 // of this name, not set when it took nothing from this host.
 HVDate merged_by_them(const HVDatabase& theirs, const std::string& fileName, const std::string& host) {
-    for (int i = 0; i < theirs.external_db_count(); ++i) {
-        const HVExternalDB* copy = theirs.external_db_at(i);
+    for (int i = 0; i < theirs.linked()->copies().size(); ++i) {
+        const HVExternalDB* copy = theirs.linked()->at(i);
         if (copy != nullptr && copy->file_name() == fileName) return copy->merge_time(host);
     }
     return HVDate::s_endOfTime;
@@ -208,7 +208,8 @@ int HVLinkedCopies::write(HVExternalDB* copy, bool force) {
     cloud_log("---");
     cloud_log("Writing Linked DB: " + copy->file_name());
     std::string text;
-    if (is_error(m_database->export_database(std::string(), &text, false, std::string())) || is_error(copy->push(text)))
+    if (is_error(m_impl->m_transfer.export_database(std::string(), &text, false, std::string())) ||
+        is_error(copy->push(text)))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

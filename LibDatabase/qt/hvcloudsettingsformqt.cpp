@@ -14,6 +14,7 @@
 #include "LibCore/param/hvparam.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvexternaldb.h"
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibGui/qt/hvdetailsqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvslotqt.h"
@@ -213,7 +214,7 @@ void HVCloudSettingsFormQt::update_drive_group(bool& automatic) {
     const bool credentials = drive.has_client_credentials();
     m_googleGroup->setVisible(credentials);
     if (!credentials) return;
-    const HVExternalDB* link = m_database ? m_database->find_external_db(kDrive) : nullptr;
+    const HVExternalDB* link = m_database ? m_database->linked()->find(kDrive) : nullptr;
     if (drive.has_access_token()) {
         m_googleInit->setText(tr_page("Sign Out"));
         m_googleBrowse->setEnabled(lists_several_files(drive.drive_service()));
@@ -229,7 +230,7 @@ void HVCloudSettingsFormQt::update_drive_group(bool& automatic) {
 
 void HVCloudSettingsFormQt::update_share_group(bool& automatic) {
     m_cloudShareGroup->show();
-    const HVExternalDB* link = m_database ? m_database->find_external_db(kShare) : nullptr;
+    const HVExternalDB* link = m_database ? m_database->linked()->find(kShare) : nullptr;
     set_checked_quietly(m_shareCheck, link != nullptr);
     if (link) automatic = !link->is_manual();
     m_shareBrowse->setEnabled(lists_several_files(client().share_service()));
@@ -251,7 +252,7 @@ int HVCloudSettingsFormQt::choose_first_sync_mode(HVCloudService* service) const
 }
 
 int HVCloudSettingsFormQt::apply_link(char type, bool wanted, HVCloudService* service, bool automatic) {
-    HVExternalDB* link = m_database->find_external_db(type);
+    HVExternalDB* link = m_database->linked()->find(type);
     if (!wanted) {
         // Removing nothing would still mark the file changed.
         if (link) m_database->remove_external_dbs(type);
@@ -283,7 +284,7 @@ int HVCloudSettingsFormQt::apply_settings() {
 
 void HVCloudSettingsFormQt::info_pressed() {
     if (!m_database) return;
-    const int status = HVDetailsQt::open("Cloud Merge Information", m_database->cloud_report(), false, true,
+    const int status = HVDetailsQt::open("Cloud Merge Information", m_database->linked()->report(), false, true,
                                          HVSlotQt(nullptr, std::string()), false, settings_parent());
     display_error_status(status, 2);
 }

@@ -9,6 +9,8 @@
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvdbrecordtransfer.h"
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibDatabase/qt/hvdbunloadqt.h"
 #include "LibGui/qt/hvfileselectqt.h"
@@ -151,7 +153,7 @@ int HVDBImportQt::merge() {
     repaint();
     QCoreApplication::processEvents();
     HVSetCursorQt cursor(Qt::WaitCursor);
-    if (is_error(m_database->import_database(m_importFile, nullptr))) return trace_error(HV_LOCATION);
+    if (is_error(m_database->transfer()->import_database(m_importFile, nullptr))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -169,7 +171,7 @@ int HVDBImportQt::replace() {
         return report_warning(HVErrC_NotADatabase, HV_LOCATION, "Could not replace the data with %s",
                               m_importFile.c_str());
     if (is_error(m_database->remove_external_dbs(-1))) return trace_error(HV_LOCATION);
-    if (is_error(m_database->write_linked_copies(true, true))) return trace_error(HV_LOCATION);
+    if (is_error(m_database->linked()->write_all(true, true))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

@@ -194,7 +194,7 @@ int HVDBLoadQt::keep_damaged_file() {
 // place; the damaged file stays beside it.
 int HVDBLoadQt::restore_auto_saved() {
     if (is_error(close_keeping_lock())) return trace_error(HV_LOCATION);
-    const std::string scratch = HVDatabase::scratch_file_path(m_fileName);
+    const std::string scratch = companion_file_path(m_fileName);
     std::string copy = scratch + ".lkg";
     if (!file_exists(copy)) copy = scratch + ".bk0";
     if (!file_exists(copy))

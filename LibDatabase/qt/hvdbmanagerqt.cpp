@@ -5,6 +5,7 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvdbmanagerqtimpl.h"
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
 #include "LibDate/date/hvduration.h"
@@ -269,7 +270,7 @@ void HVDBManagerQt::periodic_timer_expired() { m_updateDue = true; }
 // database's background work asks for one or when a linked copy changed.
 void HVDBManagerQt::frequent_timer_expired() {
     HVDatabase* db = database();
-    const bool due = m_updateDue || (db && db->take_background_signal()) || (db && db->changed_elsewhere());
+    const bool due = m_updateDue || (db && db->take_background_signal()) || (db && db->linked()->changed_elsewhere());
     if (due) {
         const int status = guarded_step([this] { return recalculate(); }, HV_LOCATION);
         // A pass that fails stops the timed passes until the next load.

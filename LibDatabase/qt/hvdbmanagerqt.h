@@ -1,6 +1,7 @@
 #ifndef HVDBMANAGERQT_H
 #define HVDBMANAGERQT_H
 
+#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvdbmanager.h"
 #include "LibDate/date/hvdate.h"
 #include "LibGui/qt/hvmainwindowqt.h"
@@ -262,7 +263,7 @@ private:
     void queue_first_check();
     void first_check();
     void add_error_items();
-    int check_definitions(int (HVDatabase::*check)(bool), bool& pending, bool& faulty);
+    int check_definitions(int (HVDBDefinitions::*check)(bool), bool& pending, bool& faulty);
     void end_pass(bool merged);
     int save_after_pass(bool validate);
     // The save a first pass held back, queued once the window has painted.

@@ -8,6 +8,9 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/param/hvparam.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdatabaseworker.h"
+#include "LibDatabase/db/hvdbrecordtransfer.h"
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvdbloadqt.h"
 #include "LibDatabase/qt/hvdbmanagerqtimpl.h"
 #include "LibDatabase/qt/hvdbunloadqt.h"
@@ -106,7 +109,7 @@ int HVDBManagerQt::close_database() {
     HVDatabase* db = database();
     if (db && db->is_loaded()) {
         if (is_error(HVApplication::instance()->add_recent_file(db->file_name(), -1))) return trace_error(HV_LOCATION);
-        if (is_error(db->stop_worker())) return trace_error(HV_LOCATION);
+        if (is_error(db->worker()->stop())) return trace_error(HV_LOCATION);
         // An unload that ends with a warning (the journal kept) has closed
         // the file: its lock goes too.
         if (is_error(db->unload())) {
@@ -122,7 +125,7 @@ int HVDBManagerQt::start_unload(bool waitForSync, const HVSlotQt& completeTarget
     HVDatabase* db = database();
     if (!db || !db->is_loaded()) return release_database_lock();
     const bool changed = db->changed_since_full_write();
-    if ((!changed || db->auto_save()) && !db->linked_copies_busy() && !db->linked_copies_behind()) {
+    if ((!changed || db->auto_save()) && !db->linked()->busy() && !db->linked_copies_behind()) {
         if (changed && is_error(HVDBUnloadQt::save_for_close(*db))) return trace_error(HV_LOCATION);
         if (is_error(close_database())) return trace_error(HV_LOCATION);
         return HVErrC_ok;
@@ -353,7 +356,7 @@ void HVDBManagerQt::after_load(const std::string& fileName) {
     // The window settles as soon as the loop reaches it: a fixed delay only
     // kept an empty file's welcome page waiting.
     QMetaObject::invokeMethod(this, &HVDBManagerQt::gui_started, Qt::QueuedConnection);
-    if (db->find_external_db('g') && HVGoogleService::instance()->has_client_credentials() &&
+    if (db->linked()->find('g') && HVGoogleService::instance()->has_client_credentials() &&
         !shown_below_warning(HVGoogleService::instance()->start()))
         return;
     m_started = true;
@@ -433,7 +436,7 @@ void HVDBManagerQt::write_export(const std::string& fileName) {
         [this, db, &fileName] {
             prepare_for_write(this);
             HVSetCursorQt cursor(Qt::WaitCursor);
-            return db->export_database(fileName, nullptr, true, db->app_type());
+            return db->transfer()->export_database(fileName, nullptr, true, db->app_type());
         },
         HV_LOCATION);
     display_error_status(status, 2);
@@ -517,7 +520,7 @@ void HVDBManagerQt::keep_data_for_exit() {
         status = guarded_step([this] { return close_database(); }, HV_LOCATION);
     } else {
         // The session file keeps the edits for the next open to replay.
-        db->stop_worker();
+        db->worker()->stop();
         release_database_lock();
     }
     // The program is ending: the detail goes to the log, not to a dialog.

@@ -8,7 +8,9 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbchecker.h"
 #include "LibDatabase/db/hvdbcheckitem.h"
+#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvdbscript.h"
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvdbmanagerqtimpl.h"
 #include "LibDate/date/hvduration.h"
 #include "LibGui/base/hvnotifyitem.h"
@@ -117,8 +119,8 @@ void HVDBManagerQt::first_save() {
 // Linked copies first, then the database's and the application's own update.
 int HVDBManagerQt::update_database(bool& merged, int& kind) {
     HVDatabase* db = database();
-    if (is_error(db->pull_linked_copies(!db->changed_since_full_write()))) return trace_error(HV_LOCATION);
-    merged = db->sync_state() == 2 || db->sync_state() == 3;
+    if (is_error(db->linked()->pull_all(!db->changed_since_full_write()))) return trace_error(HV_LOCATION);
+    merged = db->linked()->pull_step() == 2 || db->linked()->pull_step() == 3;
     kind = choose_update_kind(merged);
     if (is_error(db->update(kind))) return trace_error(HV_LOCATION);
     if (is_error(recalculate_app())) return trace_error(HV_LOCATION);
@@ -232,22 +234,22 @@ void HVDBManagerQt::end_pass(bool merged) {
 }
 
 int HVDBManagerQt::check_specs() {
-    if (is_error(check_definitions(&HVDatabase::check_specs, impl->m_checkSpecs, impl->m_specErrors)))
+    if (is_error(check_definitions(&HVDBDefinitions::check_specs, impl->m_checkSpecs, impl->m_specErrors)))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
 int HVDBManagerQt::check_queries() {
-    if (is_error(check_definitions(&HVDatabase::check_queries, impl->m_checkQueries, impl->m_queryErrors)))
+    if (is_error(check_definitions(&HVDBDefinitions::check_queries, impl->m_checkQueries, impl->m_queryErrors)))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
 // A faulty spec or query is no failure of the pass: it is shown as a
 // notification, so its detail is not left for a later error dialog.
-int HVDBManagerQt::check_definitions(int (HVDatabase::*check)(bool), bool& pending, bool& faulty) {
+int HVDBManagerQt::check_definitions(int (HVDBDefinitions::*check)(bool), bool& pending, bool& faulty) {
     faulty = false;
-    const int status = (database()->*check)(true);
+    const int status = (database()->definitions()->*check)(true);
     if (is_severe_error(status)) return trace_error(HV_LOCATION);
     if (is_error(status)) {
         trace_error(HV_LOCATION);

@@ -8,6 +8,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/param/hvparam.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbfilestore.h"
 #include "LibDatabase/qt/hvcloudsettingsformqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvsettingsqt.h"
@@ -175,7 +176,7 @@ std::string HVDBSettingsFormQt::shown_file_name() const {
 int HVDBSettingsFormQt::update_display() {
     if (!m_database) return HVErrC_ok;
     m_filenameField->setPlainText(QString::fromStdString(shown_file_name()));
-    m_backupsField->set_text(std::to_string(m_database->backup_count()), false, false);
+    m_backupsField->set_text(std::to_string(m_database->files()->backup_count()), false, false);
     m_autosaveCheckbox->setChecked(m_database->auto_save());
     m_noteField->set_text(m_database->note_url(), false, false);
     // The stored setting: clearing the session empties it, not the list in memory.

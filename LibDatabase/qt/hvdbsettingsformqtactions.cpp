@@ -35,7 +35,7 @@ void HVDBSettingsFormQt::on_takeSnapshotButton_pressed() {
 // Every file the rotation makes is offered: ".bk10" and up, and ".bkc1".
 void HVDBSettingsFormQt::on_restoreSnapshotButton_pressed() {
     if (!m_database) return;
-    const std::string folder = directory_part(HVDatabase::scratch_file_path(m_database->file_name()));
+    const std::string folder = directory_part(companion_file_path(m_database->file_name()));
     const int status = HVFileSelectQt::select_file_to_open("Restore Snapshot", folder, "*.bk?,*.bk??", false, true,
                                                            HVSlotQt(this, "1restore_selected( string )"), this);
     display_error_status(status, 2);

@@ -6,6 +6,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hvstepguard.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibDate/date/hvduration.h"
 #include "LibGui/qt/hvsetcursorqt.h"
@@ -172,7 +173,7 @@ void HVDBUnloadQt::save_chosen(string answer) {
 }
 
 bool HVDBUnloadQt::sync_outstanding() const {
-    return m_database->linked_copies_busy() || (!m_discarded && m_database->linked_copies_behind());
+    return m_database->linked()->busy() || (!m_discarded && m_database->linked_copies_behind());
 }
 
 bool HVDBUnloadQt::waited_too_long() const {

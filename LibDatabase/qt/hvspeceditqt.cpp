@@ -7,6 +7,7 @@
 #include "LibCore/error/hverrorcodes.h"
 #include "LibCore/textstr/whitespace.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvdbparser.h"
 #include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/db/hvnewrecordguard.h"
@@ -138,7 +139,7 @@ void HVSpecEditQt::on_specDetails_textChanged() {
 }
 
 int HVSpecEditQt::test_build() {
-    return run_test_build([this](int* line) { return m_database->resolve_spec(m_spec, line); }, m_details);
+    return run_test_build([this](int* line) { return m_database->definitions()->resolve_spec(m_spec, line); }, m_details);
 }
 
 void HVSpecEditQt::build_pressed() {
@@ -191,7 +192,7 @@ int HVSpecEditQt::rename_references(const std::string& oldName) {
     std::map<HVObjectSpec*, std::string> before;
     for (int i = 0; i < m_database->object_spec_count(); ++i)
         before[m_database->object_spec_at(i)] = m_database->object_spec_at(i)->text();
-    if (is_error(m_database->rename_spec_references(oldName, m_name))) return trace_error(HV_LOCATION);
+    if (is_error(m_database->definitions()->rename_spec_references(oldName, m_name))) return trace_error(HV_LOCATION);
     for (const auto& entry : before)
         if (entry.first != m_spec && entry.first->text() != entry.second)
             entry.first->mark_modified(HV_LOCATION, true);

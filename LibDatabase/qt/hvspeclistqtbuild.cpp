@@ -4,6 +4,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvquery.h"
 #include "LibDatabase/db/hvscripttrust.h"
@@ -34,7 +35,7 @@ int HVSpecListQt::build_all() {
         HVObjectSpec* spec = m_database->object_spec_at(i);
         spec->set_source(std::string(), -1);
         int errorLine = -1;
-        const int status = m_database->resolve_spec(spec, &errorLine);
+        const int status = m_database->definitions()->resolve_spec(spec, &errorLine);
         if (is_error(status)) return fail_build(status, spec->id());
     }
     for (int i = 0; i < m_database->query_count(); ++i) {
@@ -113,7 +114,7 @@ void HVSpecListQt::export_pressed() {
 
 void HVSpecListQt::confirm_export(string fileName) {
     if (fileName.empty()) return;
-    const int status = m_database->export_definitions(fileName);
+    const int status = m_database->definitions()->export_definitions(fileName);
     if (is_error(status)) trace_error(HV_LOCATION);
     end_slot(status);
 }
@@ -125,7 +126,7 @@ void HVSpecListQt::import_pressed() {
 
 void HVSpecListQt::confirm_import(string fileName) {
     if (fileName.empty()) return;
-    const int status = m_database->import_definitions(fileName);
+    const int status = m_database->definitions()->import_definitions(fileName);
     if (is_error(status)) {
         trace_error(HV_LOCATION);
         end_slot(status);

@@ -5,6 +5,7 @@
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvquery.h"
 #include "LibGui/qt/hvmessageboxqt.h"
@@ -34,7 +35,7 @@ int HVSpecListQt::check_spec_deletable(int id, std::string& names, bool& stop) {
     const std::string& name = spec->name();
     stop = true;
     std::string users;
-    if (m_database->specs_referring_to(name, users))
+    if (m_database->definitions()->specs_referring_to(name, users))
         return refuse_delete("Object spec " + quoted(name) + " is referenced in " + quoted(users) +
                              " and cannot be deleted.");
     for (const char* required : kRequired)

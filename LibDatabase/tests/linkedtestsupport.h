@@ -9,6 +9,7 @@
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvexternaldb.h"
 #include "LibDatabase/db/hvexternaldbmerge.h"
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/cloudplacetestsupport.h"
 #include "LibDatabase/tests/databasetestsupport.h"
@@ -81,7 +82,7 @@ protected:
     void as(int host) { m_hosts[host].activate(); }
     HVDatabase& db(int host) { return *m_db[host]; }
     std::string path(int host) const { return m_hosts[host].home() + "/docs/" + kFile; }
-    HVExternalDB* copy(int host, int index = 0) { return m_db[host]->external_db_at(index); }
+    HVExternalDB* copy(int host, int index = 0) { return m_db[host]->linked()->at(index); }
 
     // A minute later on every step: each write has a time of its own.
     void tick() { m_clock.advance_seconds(60); }
@@ -135,7 +136,7 @@ protected:
     int pull(int host) {
         as(host);
         tick();
-        return db(host).pull_linked_copies(!db(host).changed_since_full_write());
+        return db(host).linked()->pull_all(!db(host).changed_since_full_write());
     }
 
     // Both hosts hold the same file with the record "base" (alpha made it,

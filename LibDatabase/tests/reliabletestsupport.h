@@ -146,7 +146,7 @@ inline Attempt make_database(const std::string& file, int records, std::vector<i
 
 // The folder of a database's companion files.
 inline std::string companion_folder(const std::string& file) {
-    return QFileInfo(QString::fromStdString(HVDatabase::scratch_file_path(file))).path().toStdString();
+    return QFileInfo(QString::fromStdString(companion_file_path(file))).path().toStdString();
 }
 
 // The regular files below some folders, kept in memory and put back whole,

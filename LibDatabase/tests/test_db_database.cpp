@@ -2,10 +2,13 @@
 // queries, the registry and the dump.
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvdatabaseworker.h"
 #include "LibDatabase/db/hvdbchecker.h"
+#include "LibDatabase/db/hvdbfilestore.h"
 #include "LibDatabase/db/hvdbknownstamps.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/db/hvdbobjectlink.h"
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibObject/object/hvobjectindex.h"
@@ -233,17 +236,17 @@ TEST(DatabaseNotes, CommittingAnEditClosesTheKeptNote) {
 TEST(DatabaseState, AnEmptyDatabaseHasNoLinkedCopiesAndNothingLoaded) {
     HVDatabase database("HarvoltTest");
     EXPECT_FALSE(database.is_loaded());
-    EXPECT_EQ(database.external_db_count(), 0);
-    EXPECT_EQ(database.external_db_at(0), nullptr);
+    EXPECT_EQ(database.linked()->copies().size(), 0);
+    EXPECT_EQ(database.linked()->at(0), nullptr);
     EXPECT_EQ(database.external_sync_state(), 4);
     EXPECT_TRUE(database.linked_copies_settled(60));
     EXPECT_TRUE(database.linked_copies_settled(0));
-    EXPECT_FALSE(database.changed_elsewhere());
-    EXPECT_FALSE(database.linked_copies_busy());
+    EXPECT_FALSE(database.linked()->changed_elsewhere());
+    EXPECT_FALSE(database.linked()->busy());
     EXPECT_FALSE(database.linked_copies_behind());
-    EXPECT_EQ(database.find_external_db(110), nullptr);
-    EXPECT_EQ(database.cloud_report().rfind("--------------\n", 0), 0u);
-    EXPECT_EQ(database.backup_count(), 5);
+    EXPECT_EQ(database.linked()->find(110), nullptr);
+    EXPECT_EQ(database.linked()->report().rfind("--------------\n", 0), 0u);
+    EXPECT_EQ(database.files()->backup_count(), 5);
     EXPECT_TRUE(database.auto_save());
     EXPECT_FALSE(database.can_undo());
     EXPECT_EQ(database.undo_label(), "");
@@ -390,6 +393,25 @@ TEST(DatabaseDump, AnEmptyDatabaseDumpsItsFieldsIndexCheckerAndBase) {
     EXPECT_EQ(text.substr(0, base + baseLine.size()), hvtest::read_file(HV_TEST_DATA("db_empty_dump.txt")))
         << text;
     EXPECT_EQ(text.compare(base + baseLine.size(), 15, "    HVDBObject\n"), 0);
+}
+
+// The background thread: nobody in this program starts it, but a started one
+// must end when asked and with its database.
+TEST(DatabaseWorker, AStartedLoopEndsWhenStopped) {
+    HVDatabase database("HarvoltTest");
+    ASSERT_EQ(database.worker()->start(0), HVErrC_ok);
+    EXPECT_TRUE(database.worker()->is_running());
+    EXPECT_EQ(database.worker()->stop(), HVErrC_ok);
+    EXPECT_FALSE(database.worker()->is_running());
+    EXPECT_EQ(database.worker()->stop(), HVErrC_ok);
+}
+
+TEST(DatabaseWorker, DestroyingTheDatabaseWaitsForItsRunningLoop) {
+    auto* database = new HVDatabase("HarvoltTest");
+    ASSERT_EQ(database->worker()->start(0), HVErrC_ok);
+    // A thread destroyed while it runs aborts the program.
+    delete database;
+    SUCCEED();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the value lists of references.
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvobjectspecchild.h"
 #include "LibDatabase/tests/databasetestsupport.h"
@@ -70,7 +71,7 @@ TEST(DatabaseSpecs, ASpecThatInheritsItselfIsRefused) {
         HV_LOADED_DATABASE(database);
         HVError::instance()->clear_details();
         for (const auto& spec : c.specs) ASSERT_NE(add_spec(*database, spec.first, spec.second), nullptr);
-        const int status = database->resolve_spec(database->find_spec_by_name(c.specs.front().first), nullptr);
+        const int status = database->definitions()->resolve_spec(database->find_spec_by_name(c.specs.front().first), nullptr);
         EXPECT_EQ(status_severity(status), 1) << c.message;
         EXPECT_EQ(take_message(), c.message);
     }
@@ -92,13 +93,13 @@ TEST(DatabaseSpecs, EachSpecIsBuiltOncePerPassThroughAChainOfDiamonds) {
     ASSERT_NE(add_spec(database, "R" + std::to_string(levels), ""), nullptr);
     // Adding a spec runs the hook too.
     database.builds.clear();
-    ASSERT_EQ(database.resolve_spec(database.find_spec_by_name("L0"), nullptr), HVErrC_ok);
+    ASSERT_EQ(database.definitions()->resolve_spec(database.find_spec_by_name("L0"), nullptr), HVErrC_ok);
     EXPECT_EQ(database.builds["L0"], 1);
     EXPECT_EQ(database.builds["R0"], 0);
     EXPECT_EQ(database.builds["L10"], 1);
     EXPECT_EQ(database.find_spec_by_name("L0")->inherit_count(), 2 * levels);
     database.builds.clear();
-    ASSERT_EQ(database.resolve_all_specs(false), HVErrC_ok);
+    ASSERT_EQ(database.definitions()->resolve_all_specs(false), HVErrC_ok);
     // The two default specs are built too.
     ASSERT_EQ(database.builds.size(), static_cast<size_t>(2 * levels + 4));
     for (const auto& built : database.builds) EXPECT_EQ(built.second, 1) << built.first;
@@ -122,7 +123,7 @@ TEST(DatabaseSpecs, BuildFailuresNameTheSpecAndTheMissingName) {
         for (const auto& spec : c.specs) ASSERT_NE(add_spec(*database, spec.first, spec.second), nullptr);
         int errorLine = -5;
         HVObjectSpec* first = database->find_spec_by_name(c.specs.front().first);
-        EXPECT_TRUE(is_error(database->resolve_spec(first, &errorLine))) << c.message;
+        EXPECT_TRUE(is_error(database->definitions()->resolve_spec(first, &errorLine))) << c.message;
         EXPECT_EQ(take_message(), c.message);
         EXPECT_EQ(errorLine, c.errorLine) << c.message;
     }
@@ -133,7 +134,7 @@ TEST(DatabaseSpecs, ChildDefinitionsAreBoundToTheirSpecIds) {
     HVDatabase& database = *loaded;
     HVObjectSpec* kid = add_spec(database, "Kid", "");
     HVObjectSpec* parent = add_spec(database, "Parent", "$[Small] = ${Kid};\n$[Big] = ${Kid=Parent}[];\n");
-    ASSERT_EQ(database.resolve_all_specs(false), HVErrC_ok);
+    ASSERT_EQ(database.definitions()->resolve_all_specs(false), HVErrC_ok);
     ASSERT_EQ(parent->child_count(), 2);
     EXPECT_EQ(parent->child_at(0)->spec_id(), kid->id());
     EXPECT_EQ(parent->child_at(0)->default_spec_id(), kid->id());
@@ -167,7 +168,7 @@ TEST(DatabaseSpecs, ARecordBelowASpeccedParentTakesItsFirstMemberTag) {
     HV_LOADED_DATABASE(loaded);
     HVDatabase& database = *loaded;
     HVObjectSpec* folder = add_spec(database, "Folder", "$[Page] = ${Folder}[];\n");
-    ASSERT_EQ(database.resolve_spec(folder, nullptr), HVErrC_ok);
+    ASSERT_EQ(database.definitions()->resolve_spec(folder, nullptr), HVErrC_ok);
     TestNode* parent = new TestNode();
     ASSERT_EQ(database.add_object(parent, nullptr, "", "", folder->id(), "", -1), HVErrC_ok);
     ASSERT_EQ(parent->spec_id(), folder->id());
@@ -200,15 +201,15 @@ TEST(DatabaseSpecs, FamiliesReferencesRenamesAndSameTexts) {
     add_spec(database, "Old", "inherits Base;\ndefunct;\n");
     add_spec(database, "Holder", "$[Item] = ${Base}[];\n");
     add_spec(database, "Twin", "$[Item] = ${Base}[];\n");
-    ASSERT_EQ(database.resolve_all_specs(false), HVErrC_ok);
+    ASSERT_EQ(database.definitions()->resolve_all_specs(false), HVErrC_ok);
     EXPECT_EQ(database.spec_family_names(base, false, false), (std::vector<std::string>{"Kid"}));
     EXPECT_EQ(database.spec_family_names(base, true, true), (std::vector<std::string>{"Base", "Kid", "Old"}));
     std::string names;
-    EXPECT_TRUE(database.specs_referring_to("Base", names));
+    EXPECT_TRUE(database.definitions()->specs_referring_to("Base", names));
     EXPECT_EQ(names, "Kid, Old, Holder, Twin");
     EXPECT_EQ(database.find_same_spec_text(database.find_spec_by_name("Holder")->id()),
               database.find_spec_by_name("Twin")->id());
-    ASSERT_EQ(database.rename_spec_references("Base", "Root"), HVErrC_ok);
+    ASSERT_EQ(database.definitions()->rename_spec_references("Base", "Root"), HVErrC_ok);
     EXPECT_EQ(database.find_spec_by_name("Kid")->text(), "inherits Root;\n");
     EXPECT_EQ(database.find_spec_by_name("Holder")->text(), "$[Item] = ${Root}[];\n");
 }
@@ -275,7 +276,7 @@ TEST(DatabaseReferences, ValuesOfOneVariableOverTheRecordsOfASpec) {
     HVDatabase& database = *loaded;
     HVObjectSpec* person = add_spec(database, "Person", "");
     HVObjectSpec* friendly = add_spec(database, "Friend", "inherits Person;\n");
-    ASSERT_EQ(database.resolve_all_specs(false), HVErrC_ok);
+    ASSERT_EQ(database.definitions()->resolve_all_specs(false), HVErrC_ok);
     const std::pair<HVObjectSpec*, const char*> people[] = {
         {person, " Bob"}, {person, "Ann"}, {person, "Bob"}, {friendly, "Cy"}};
     for (const auto& entry : people) {
@@ -345,7 +346,7 @@ TEST(DatabaseSpecs, EveryChildIsFittedByEachDefinitionOfItsMemberTagInTurn) {
         HVObjectSpec* kidB = add_spec(database, "KidB", "");
         HVObjectSpec* kidOfA = add_spec(database, "KidOfA", "inherits KidA;\n");
         HVObjectSpec* holderSpec = add_spec(database, "Holder", "$[A] = ${KidA}[];\n$[B] = ${KidB}[];\n$[A] = ${KidOfA}[];\n");
-        ASSERT_EQ(database.resolve_all_specs(false), HVErrC_ok);
+        ASSERT_EQ(database.definitions()->resolve_all_specs(false), HVErrC_ok);
         TestNode* holder = new TestNode();
         ASSERT_EQ(database.add_object(holder, nullptr, "", "", -1, "", -1), HVErrC_ok);
         // A child of a spec inheriting its definition's keeps it, before
@@ -391,7 +392,7 @@ TEST(DatabaseSpecs, AChildsFitOfItsChildrenLeavesItsParentsFitAsItWas) {
     HVObjectSpec* small = add_spec(database, "Small", "$[X] = ${KidY}[];\n");
     HVObjectSpec* outer = add_spec(database, "Outer", "$[A] = ${Middle}[];\n$[S] = ${Small}[];\n$[B] = ${KidB}[];\n");
     ASSERT_NE(outer, nullptr);
-    ASSERT_EQ(database.resolve_all_specs(false), HVErrC_ok);
+    ASSERT_EQ(database.definitions()->resolve_all_specs(false), HVErrC_ok);
     TestNode* holder = new TestNode();
     ASSERT_EQ(database.add_object(holder, nullptr, "", "", -1, "", -1), HVErrC_ok);
     // Each child of the holder, and the member tags of its own children.

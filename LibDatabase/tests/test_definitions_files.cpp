@@ -3,6 +3,7 @@
 
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvquery.h"
 #include "LibDatabase/db/hvupdatecounter.h"
@@ -78,7 +79,7 @@ TEST(DefinitionFiles, TwoSpecsAndAQueryExportAsThreeBlocksTheQueryLast) {
     fill_two_specs_and_a_query(*database);
     ASSERT_EQ(database->object_spec_count(), 2);
     const std::string path = hvtest::fresh_dir("defs_export") + "/schema.hvo";
-    ASSERT_EQ(database->export_definitions(path), HVErrC_ok);
+    ASSERT_EQ(database->definitions()->export_definitions(path), HVErrC_ok);
     const std::string written = hvtest::read_file(path);
     EXPECT_EQ(written, hvtest::read_file(HV_TEST_DATA("definitions/export.def")));
     const std::vector<std::string> lines = hvtest::lines_of(written);
@@ -91,7 +92,7 @@ TEST(DefinitionFiles, TwoSpecsAndAQueryExportAsThreeBlocksTheQueryLast) {
 TEST(DefinitionFiles, AnEmptyDatabaseExportsAnEmptyFile) {
     HVDatabase database("HarvoltTest");
     const std::string path = hvtest::fresh_dir("defs_empty") + "/schema.hvo";
-    ASSERT_EQ(database.export_definitions(path), HVErrC_ok);
+    ASSERT_EQ(database.definitions()->export_definitions(path), HVErrC_ok);
     EXPECT_EQ(hvtest::read_file(path), "");
 }
 
@@ -110,9 +111,9 @@ TEST(DefinitionFiles, ExportThenReadGivesBackAnEqualSet) {
         ASSERT_GT(add_query(*source, "Q" + name, text), 0);
     }
     const std::string path = hvtest::fresh_dir("defs_roundtrip") + "/schema.hvo";
-    ASSERT_EQ(source->export_definitions(path), HVErrC_ok);
+    ASSERT_EQ(source->definitions()->export_definitions(path), HVErrC_ok);
     HV_LOADED_DATABASE(target);
-    ASSERT_EQ(target->read_definitions(path), HVErrC_ok) << take_message();
+    ASSERT_EQ(target->definitions()->read_definitions(path), HVErrC_ok) << take_message();
     std::map<std::string, std::string> expected = definitions_of(*source);
     for (auto& entry : expected) entry.second = hvtest::as_read_back(entry.second);
     EXPECT_EQ(definitions_of(*target), expected);
@@ -122,7 +123,7 @@ TEST(DefinitionFiles, ExportThenReadGivesBackAnEqualSet) {
 TEST(DefinitionFiles, AnExportedFileImportsIntoAnotherDatabase) {
     HV_LOADED_DATABASE(target);
     const int defaultId = target->find_spec_by_name("Default")->id();
-    ASSERT_EQ(target->import_definitions(HV_TEST_DATA("definitions/export.def")), HVErrC_ok) << take_message();
+    ASSERT_EQ(target->definitions()->import_definitions(HV_TEST_DATA("definitions/export.def")), HVErrC_ok) << take_message();
     EXPECT_EQ(target->find_spec_by_name("Default")->id(), defaultId);
     EXPECT_EQ(target->find_spec_by_name("TopLevel")->text(),
               "$[Object] = ${Default}[];\n@Script on_edit >\"\nif (a) {\n    go();\n}\n\"<;\n");
@@ -153,7 +154,7 @@ TEST(DefinitionFiles, TheReaderRefusesBadLinesByFileAndLine) {
         hvtest::QuietErrors quiet;
         HV_LOADED_DATABASE(database);
         const std::string path = definitions_file("defs_refused" + std::to_string(n++), c.text);
-        EXPECT_TRUE(is_error(database->read_definitions(path))) << c.text;
+        EXPECT_TRUE(is_error(database->definitions()->read_definitions(path))) << c.text;
         EXPECT_EQ(take_message(), "(" + path + ":" + c.message) << c.text;
         std::vector<std::string> present;
         for (const auto& entry : definitions_of(*database))
@@ -166,9 +167,9 @@ TEST(DefinitionFiles, AMissingFileCannotBeOpened) {
     hvtest::QuietErrors quiet;
     HV_LOADED_DATABASE(database);
     const std::string path = hvtest::fresh_dir("defs_missing") + "/none.hvo";
-    EXPECT_TRUE(is_error(database->read_definitions(path)));
+    EXPECT_TRUE(is_error(database->definitions()->read_definitions(path)));
     EXPECT_EQ(take_message(), "Could not open the file " + path);
-    EXPECT_TRUE(is_error(database->import_definitions(path)));
+    EXPECT_TRUE(is_error(database->definitions()->import_definitions(path)));
     EXPECT_EQ(first_line(take_message()), "Could not open the file " + path);
 }
 
@@ -177,7 +178,7 @@ TEST(DefinitionFiles, AnExportIntoAFolderThatIsNotThereMakesNone) {
     HV_LOADED_DATABASE(database);
     const std::string folder = hvtest::fresh_dir("defs_nofolder") + "/missing";
     const std::string path = folder + "/schema.hvo";
-    EXPECT_TRUE(is_error(database->export_definitions(path)));
+    EXPECT_TRUE(is_error(database->definitions()->export_definitions(path)));
     EXPECT_EQ(take_message(), "Could not create the file " + path);
     EXPECT_FALSE(directory_exists(folder));
 }
@@ -202,7 +203,7 @@ TEST(DefinitionFiles, TheReaderKeepsTextLinesAsTheyStand) {
     for (const Case& c : cases) {
         HV_LOADED_DATABASE(database);
         const std::string path = definitions_file("defs_kept" + std::to_string(n++), c.text);
-        ASSERT_EQ(database->read_definitions(path), HVErrC_ok) << take_message();
+        ASSERT_EQ(database->definitions()->read_definitions(path), HVErrC_ok) << take_message();
         const HVObjectSpec* spec = database->find_spec_by_name("Person");
         ASSERT_NE(spec, nullptr) << c.text;
         EXPECT_EQ(spec->text(), c.specText);
@@ -220,7 +221,7 @@ TEST(DefinitionFiles, AKnownDefinitionKeepsItsIdAndIsStampedChanged) {
     const int specCount = database->object_spec_count();
     const int mark = HVUpdateCounter::main_counter(true);
     const std::string path = definitions_file("defs_known", "# c\n{Person\n$<b> = init();\n}\n<Ages\nField: y;\n>\n");
-    ASSERT_EQ(database->read_definitions(path), HVErrC_ok) << take_message();
+    ASSERT_EQ(database->definitions()->read_definitions(path), HVErrC_ok) << take_message();
     HVObjectSpec* spec = database->find_spec_by_name("Person");
     EXPECT_EQ(spec->id(), specId);
     EXPECT_EQ(spec->text(), "$<b> = init();\n");
@@ -240,7 +241,7 @@ TEST(DefinitionFiles, AnUnchangedDefinitionIsNotStamped) {
     ASSERT_GT(add_spec(*database, "Person", "$<a> = init();\n"), 0);
     const int mark = HVUpdateCounter::main_counter(true);
     const std::string path = definitions_file("defs_same", "{Person\n$<a> = init();\n}\n");
-    ASSERT_EQ(database->read_definitions(path), HVErrC_ok) << take_message();
+    ASSERT_EQ(database->definitions()->read_definitions(path), HVErrC_ok) << take_message();
     EXPECT_FALSE(database->has_changes_since(mark, false));
 }
 
@@ -260,7 +261,7 @@ TEST(DefinitionFiles, AFailedExportNamesTheFileAndLeavesItAsItWas) {
         const std::string path = definitions_file("defs_failed", "old\n");
         HVTestIosSeam seam;
         seam.fail_kind(c.call, ENOSPC);
-        const int status = database->export_definitions(path);
+        const int status = database->definitions()->export_definitions(path);
         EXPECT_TRUE(is_error(status)) << c.message;
         EXPECT_EQ(status_severity(status), 1);
         const std::string message = take_message();
@@ -289,12 +290,12 @@ TEST(DefinitionFiles, ARejectedDryRunLeavesTheDatabaseUnchanged) {
         HV_LOADED_DATABASE(database);
         ASSERT_GT(add_spec(*database, "Person", "$<a> = init();\n"), 0);
         ASSERT_GT(add_query(*database, "Ages", "Field: x;\n"), 0);
-        ASSERT_EQ(database->resolve_all_specs(false), HVErrC_ok) << take_message();
+        ASSERT_EQ(database->definitions()->resolve_all_specs(false), HVErrC_ok) << take_message();
         const std::map<std::string, std::string> before = definitions_of(*database);
         const std::string text = database_text(*database);
         const int mark = HVUpdateCounter::main_counter(true);
         const std::string path = definitions_file("defs_dry" + std::to_string(n++), c.text);
-        EXPECT_TRUE(is_error(database->import_definitions(path))) << c.text;
+        EXPECT_TRUE(is_error(database->definitions()->import_definitions(path))) << c.text;
         const std::string message = take_message();
         if (*c.firstLine != '\0') {
             EXPECT_EQ(first_line(message), "(" + path + ":" + c.firstLine);
@@ -313,7 +314,7 @@ TEST(DefinitionFiles, AnAcceptedImportAddsAndReplaces) {
     const std::string path = definitions_file("defs_import",
                                               "{Person\n$<b> = init();\n}\n{Event\ninherits Person;\n}\n"
                                               "<Ages\nField: Title=a, From=p, Value=x;\n>\n");
-    ASSERT_EQ(database->import_definitions(path), HVErrC_ok) << take_message();
+    ASSERT_EQ(database->definitions()->import_definitions(path), HVErrC_ok) << take_message();
     EXPECT_EQ(database->find_spec_by_name("Person")->id(), personId);
     EXPECT_EQ(database->find_spec_by_name("Person")->text(), "$<b> = init();\n");
     ASSERT_NE(database->find_spec_by_name("Event"), nullptr);

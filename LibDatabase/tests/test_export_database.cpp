@@ -4,6 +4,7 @@
 // as it was.
 #include "LibCore/fileutils/hviosseam.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "tests/support/iosseamtestsupport.h"
@@ -23,7 +24,7 @@ protected:
         return out.str();
     }
     reltest::Attempt export_to(const std::string& file, const std::string& appType = std::string()) {
-        return reltest::attempt([&] { return m_database->export_database(file, nullptr, false, appType); });
+        return reltest::attempt([&] { return m_database->transfer()->export_database(file, nullptr, false, appType); });
     }
 };
 
@@ -31,7 +32,7 @@ TEST_F(ExportTest, WithNeitherFileNorTextWritesNothing) {
     create();
     const std::vector<std::string> before = savetest::files_below(m_dir);
     HVTestIosSeam seam;
-    EXPECT_EQ(0, m_database->export_database(std::string(), nullptr, true, std::string()));
+    EXPECT_EQ(0, m_database->transfer()->export_database(std::string(), nullptr, true, std::string()));
     EXPECT_EQ("", seam.sequence());
     EXPECT_EQ(before, savetest::files_below(m_dir));
 }
@@ -40,7 +41,7 @@ TEST_F(ExportTest, AnUnloadedDatabaseIsRefused) {
     HVDatabase database("HarvoltTest");
     std::string text = "kept";
     const HVErrDetails thrown =
-        hvtest::thrown_detail([&] { database.export_database(path("out.hvprayer"), &text, false, ""); });
+        hvtest::thrown_detail([&] { database.transfer()->export_database(path("out.hvprayer"), &text, false, ""); });
     EXPECT_EQ(HVErrC_DatabaseNotLoaded, thrown.code());
     EXPECT_EQ(3, thrown.severity());
     EXPECT_EQ("Database file  not loaded.", thrown.message(0));
@@ -61,7 +62,7 @@ TEST_F(ExportTest, FileAndTextHoldTheFullWriteWithoutOldTombstones) {
     const std::string file = path("export.hvprayer");
     ASSERT_FALSE(export_to(file).failed());
     std::string text;
-    ASSERT_EQ(0, m_database->export_database(std::string(), &text, false, std::string()));
+    ASSERT_EQ(0, m_database->transfer()->export_database(std::string(), &text, false, std::string()));
     EXPECT_EQ(whole, hvtest::read_file(file));
     EXPECT_EQ(whole, text);
     EXPECT_EQ(std::string::npos, text.find("Transaction"));
@@ -85,7 +86,7 @@ TEST_F(ExportTest, AnotherAppTypeGoesIntoTheFileOnly) {
     EXPECT_EQ(std::string::npos, written.find("HarvoltTest"));
     EXPECT_EQ("HarvoltTest", m_database->app_type());
     std::string text;
-    ASSERT_EQ(0, m_database->export_database(std::string(), &text, false, "OtherApp"));
+    ASSERT_EQ(0, m_database->transfer()->export_database(std::string(), &text, false, "OtherApp"));
     EXPECT_EQ(full_write(), text) << "a text keeps the database's own type";
 }
 
@@ -99,7 +100,7 @@ TEST_F(ExportTest, AReadOnlyDatabaseIsNotWritten) {
     EXPECT_FALSE(exists(path("export.hvprayer")));
     // The user is told so in words, not "Internal program error.".
     const HVErrDetails refused =
-        hvtest::thrown_detail([&] { m_database->export_database(path("export.hvprayer"), nullptr, false, ""); });
+        hvtest::thrown_detail([&] { m_database->transfer()->export_database(path("export.hvprayer"), nullptr, false, ""); });
     EXPECT_EQ("This database was opened read-only.", refused.message(1));
 }
 

@@ -5,6 +5,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvdbfilestore.h"
 #include "LibObject/object/hvserialisationentry.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/testnodetestsupport.h"
@@ -732,7 +733,7 @@ TEST(FileRead, AnOldBackupCountIsReadAndNotWrittenAgain) {
     std::string text = small_file();
     text.insert(text.find("!I!0"), "!BackupCount!9\n");
     ASSERT_EQ(read_text(database, text), HVErrC_ok);
-    EXPECT_EQ(database.backup_count(), 9);
+    EXPECT_EQ(database.files()->backup_count(), 9);
     EXPECT_EQ(written(database).find("BackupCount"), std::string::npos);
 }
 

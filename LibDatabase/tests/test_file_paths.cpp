@@ -25,7 +25,6 @@ TEST(FilePaths, TheCompanionLiesInAPrivateFolderNamedAfterTheFileAndItsPath) {
     EXPECT_TRUE(std::regex_match(companion.substr(scratch.size()),
                                  std::regex("prayers\\.hvprayer-[0-9a-f]{16}/prayers\\.hvprayer")))
         << companion;
-    EXPECT_EQ(HVDatabase::scratch_file_path(file), companion);
     EXPECT_EQ(companion_file_path(file), companion);
 }
 

@@ -3,6 +3,8 @@
 // spec joined, and the import a step of its own.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/db/hvdbdefinitions.h"
+#include "LibDatabase/db/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/importtestsupport.h"
 #include "LibDatabase/tests/testnodetestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
@@ -29,7 +31,7 @@ std::unique_ptr<HVDatabase> our_database() {
     std::unique_ptr<HVDatabase> database = hvtest::loaded_database();
     if (!database) return nullptr;
     HVObjectSpec* person = add_spec(*database, "Person", kPersonText);
-    EXPECT_EQ(database->resolve_spec(person, nullptr), HVErrC_ok);
+    EXPECT_EQ(database->definitions()->resolve_spec(person, nullptr), HVErrC_ok);
     HVDBObject* top = add_named(*database, "ours-top");
     add_named(*database, "ours-low", top);
     return database;
@@ -73,7 +75,7 @@ TEST(ImportDatabase, OverlappingIdsKeepEveryLink) {
         const int specsBefore = ours->object_spec_count();
         const int notesBefore = ours->note_count();
         const int mark = ours->max_change_count();
-        ASSERT_EQ(ours->import_database("", &text), HVErrC_ok);
+        ASSERT_EQ(ours->transfer()->import_database("", &text), HVErrC_ok);
 
         EXPECT_EQ(ours->object_spec_count(), specsBefore + c.specsAdded);
         HVObjectSpec* person = ours->find_spec_by_name(c.personSpecUsed);
@@ -162,7 +164,7 @@ TEST(ImportDatabase, AddedSpecsTakeFreeNames) {
         add_named(theirs, "member", nullptr, theirs.find_spec_by_name("Person")->id());
         const std::string text = text_of(theirs);
         const int before = ours->object_spec_count();
-        ASSERT_EQ(ours->import_database("", &text), HVErrC_ok);
+        ASSERT_EQ(ours->transfer()->import_database("", &text), HVErrC_ok);
         ASSERT_EQ(ours->object_spec_count(), before + static_cast<int>(c.added.size()));
         for (size_t i = 0; i < c.added.size(); ++i) {
             const HVObjectSpec* spec = ours->object_spec_at(before + static_cast<int>(i));
@@ -187,7 +189,7 @@ TEST(ImportDatabase, AFileWithAChangedSpecJoinsTheTopLevelSpec) {
     const std::string file = hvtest::fresh_dir("import_file") + "/theirs" + HVApplication::instance()->extension();
     ASSERT_TRUE(hvtest::write_file(file, text_of(*theirs)));
 
-    ASSERT_EQ(ours->import_database(file, nullptr), HVErrC_ok);
+    ASSERT_EQ(ours->transfer()->import_database(file, nullptr), HVErrC_ok);
     std::vector<std::string> names;
     for (int i = 0; i < ours->object_spec_count(); ++i) names.push_back(ours->object_spec_at(i)->name());
     EXPECT_EQ(names, (std::vector<std::string>{"Default", "TopLevel", "Person", "Default0", "TopLevel0", "Person0"}));
@@ -201,7 +203,7 @@ TEST(ImportDatabase, NothingToImportOnlyRelinks) {
     std::unique_ptr<HVDatabase> ours = our_database();
     ASSERT_TRUE(ours) << hvtest::load_failure();
     const std::string before = importtest::state_of(*ours);
-    EXPECT_EQ(ours->import_database("", nullptr), HVErrC_ok);
+    EXPECT_EQ(ours->transfer()->import_database("", nullptr), HVErrC_ok);
     EXPECT_EQ(importtest::state_of(*ours), before);
 }
 
@@ -235,7 +237,7 @@ TEST_P(ImportStep, IsOnDiskWhenItReturnsAndItsUndoTakesBackExactlyTheImport) {
         HVDatabase ours("HarvoltTest");
         ASSERT_EQ(ours.create(file, false), HVErrC_ok);
         add_named(ours, "pending");
-        ASSERT_EQ(c.fromFile ? ours.import_database(theirs, nullptr) : ours.import_database("", &text), HVErrC_ok);
+        ASSERT_EQ(c.fromFile ? ours.transfer()->import_database(theirs, nullptr) : ours.transfer()->import_database("", &text), HVErrC_ok);
         EXPECT_EQ(ours.undo_label(), label);
         // The program ends here: nothing is saved or unloaded.
     }

@@ -3,6 +3,7 @@
 // same way that imported nothing.
 #include "LibCore/application/hvapplication.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/importtestsupport.h"
 #include "LibDatabase/tests/testnodetestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
@@ -108,7 +109,7 @@ TEST(ImportFailures, AFailedImportLeavesTheDatabaseAsItWas) {
         const std::string file = c.file();
         const std::string text = c.text();
         ours->armed = c.failRelink;
-        EXPECT_EQ(failure_of([&] { return ours->import_database(file, file.empty() ? &text : nullptr); }),
+        EXPECT_EQ(failure_of([&] { return ours->transfer()->import_database(file, file.empty() ? &text : nullptr); }),
                   c.message);
         EXPECT_EQ(state_of(*ours), state_of(*untouched));
         // No id was used up.

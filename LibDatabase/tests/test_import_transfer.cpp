@@ -4,6 +4,7 @@
 #include "LibDatabase/db/hvdbrecordtransfer.h"
 
 #include "LibCore/application/hvapplication.h"
+#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibDatabase/tests/importtestsupport.h"
@@ -44,7 +45,7 @@ protected:
         if (!m_database) GTEST_SKIP() << "No loaded database: " << hvtest::load_failure();
         m_transfer.set_database(m_database.get());
         HVObjectSpec* person = add_spec(*m_database, "Person", kOurPersonText);
-        ASSERT_EQ(m_database->resolve_spec(person, nullptr), HVErrC_ok);
+        ASSERT_EQ(m_database->definitions()->resolve_spec(person, nullptr), HVErrC_ok);
         HVDBObject* top = add_named(*m_database, "top", nullptr, person->id());
         add_named(*m_database, "low", top);
         ASSERT_EQ(top->id(), 4);

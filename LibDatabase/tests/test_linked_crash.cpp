@@ -2,6 +2,7 @@
 // or without a power loss that drops what was not synced: the file reopened
 // as the program does holds the committed edit the merge folds in, either as
 // before the merge or as after it.
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/tests/linkedtestsupport.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "tests/support/childprocesstestsupport.h"
@@ -33,7 +34,7 @@ protected:
                 channel.send("failed open: " + opened.text());
                 return 2;
             }
-            const reltest::Attempt merged = reltest::attempt([&] { return beta.pull_linked_copies(true); });
+            const reltest::Attempt merged = reltest::attempt([&] { return beta.linked()->pull_all(true); });
             channel.send("merged " + merged.text());
             channel.send("points " + std::to_string(seam.points()));
             return 0;
@@ -49,7 +50,7 @@ protected:
         const reltest::Attempt opened = reltest::reopen(reopened, path(kBeta));
         if (opened.failed()) return {"open failed: " + opened.text()};
         const reltest::Attempt pulled =
-            reltest::attempt([&] { return pullAgain ? reopened->pull_linked_copies(false) : int(HVErrC_ok); });
+            reltest::attempt([&] { return pullAgain ? reopened->linked()->pull_all(false) : int(HVErrC_ok); });
         if (pulled.failed()) return {"pull failed: " + pulled.text()};
         std::vector<std::string> out;
         for (int i = 0; i < reopened->object_slot_count(); ++i) {
@@ -94,7 +95,7 @@ protected:
             {
                 HVTestIosSeam seam;
                 if (number > 0) seam.fail_kind(call, error, number);
-                reltest::attempt([&] { return beta.pull_linked_copies(true); });
+                reltest::attempt([&] { return beta.linked()->pull_all(true); });
                 channel.send("calls " + std::to_string(seam.count(call)));
             }
             return after ? after(beta, channel) : 0;
@@ -267,7 +268,7 @@ TEST_F(LinkedCrash, AKillAfterAnyPrefixWithAMergeLeavesWhatACleanCloseLeaves) {
             if (!is_error(status)) node.release();
             return status;
         },
-        [](HVDatabase& beta) { return beta.pull_linked_copies(false); },
+        [](HVDatabase& beta) { return beta.linked()->pull_all(false); },
         [this](HVDatabase& beta) {
             const int id = m_base;
             const int begun = beta.begin_edit(id, false, 1);

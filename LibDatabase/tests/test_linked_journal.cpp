@@ -1,6 +1,7 @@
 // A merge from a linked copy folds the session into the main file: the main
 // file is saved whole first, and only then does the journal go. A save that
 // fails keeps the journal, so no committed edit depends on memory alone.
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/tests/linkedtestsupport.h"
 #include "LibDatabase/tests/prayerreleasetestsupport.h"
 #include "tests/support/iosseamtestsupport.h"
@@ -39,7 +40,7 @@ TEST_F(LinkedJournal, AMergeWhoseSaveFailsKeepsTheSession) {
     {
         HVTestIosSeam seam;
         seam.fail_kind_from(HVIosSeam::Write, ENOSPC, 1);
-        db(kBeta).pull_linked_copies(true);
+        db(kBeta).linked()->pull_all(true);
         HVError::instance()->clear_details();
     }
     EXPECT_TRUE(file_exists(session));

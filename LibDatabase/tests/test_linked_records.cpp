@@ -3,6 +3,7 @@
 // database writes them.
 #include "LibDatabase/tests/linkedtestsupport.h"
 
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDate/date/hvduration.h"
 
 #include <gtest/gtest.h>
@@ -282,7 +283,7 @@ TEST_F(LinkedDatabase, TheHeaderKeepsTheLinkedCopiesAcrossASaveAndALoad) {
     save(kAlpha);
     m_db[kAlpha].reset();
     open(kAlpha, false);
-    ASSERT_EQ(db(kAlpha).external_db_count(), 2);
+    ASSERT_EQ(db(kAlpha).linked()->copies().size(), 2);
     EXPECT_EQ(copy(kAlpha, 0)->db_type(), kShareFolder);
     EXPECT_TRUE(copy(kAlpha, 0)->last_push_time().is_valid());
     EXPECT_EQ(copy(kAlpha, 1)->file_name(), kFile);
@@ -314,12 +315,12 @@ TEST_F(LinkedDatabase, AFailedWriteOfOneCopyStillWritesTheOthersAndIsReturned) {
     link(kAlpha, kCloudDrive);
     drive().fail_pushes(HVErrC_FileWrite);
     as(kAlpha);
-    const int status = db(kAlpha).write_linked_copies(true, true);
+    const int status = db(kAlpha).linked()->write_all(true, true);
     EXPECT_TRUE(is_error(status));
     EXPECT_EQ(message(), "Could not write prayers.hvprayer.");
     HVError::instance()->clear_details();
     drive().fail_pushes(0);
-    EXPECT_EQ(db(kAlpha).write_linked_copies(false, true), HVErrC_ok);
+    EXPECT_EQ(db(kAlpha).linked()->write_all(false, true), HVErrC_ok);
 }
 
 TEST_F(LinkedDatabase, ForcedWritesIncludeManualCopiesOnlyWhenAsked) {
@@ -329,12 +330,12 @@ TEST_F(LinkedDatabase, ForcedWritesIncludeManualCopiesOnlyWhenAsked) {
     drive().available = false;
     const int pushes = drive().pushes("alpha");
     as(kAlpha);
-    EXPECT_EQ(db(kAlpha).write_linked_copies(false, true), HVErrC_ok);
+    EXPECT_EQ(db(kAlpha).linked()->write_all(false, true), HVErrC_ok);
     EXPECT_EQ(drive().pushes("alpha"), pushes);
-    EXPECT_EQ(db(kAlpha).write_linked_copies(true, false), HVErrC_ok);
+    EXPECT_EQ(db(kAlpha).linked()->write_all(true, false), HVErrC_ok);
     EXPECT_EQ(drive().pushes("alpha"), pushes);
     drive().available = true;
-    EXPECT_EQ(db(kAlpha).write_linked_copies(true, true), HVErrC_ok);
+    EXPECT_EQ(db(kAlpha).linked()->write_all(true, true), HVErrC_ok);
     EXPECT_EQ(drive().pushes("alpha"), pushes + 1);
     EXPECT_TRUE(contains(cloud_log(kAlpha), "Writing Linked DB: prayers.hvprayer"));
 }

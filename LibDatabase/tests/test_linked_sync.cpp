@@ -1,6 +1,7 @@
 // Two computers keep one database in step through linked copies: what a
 // pull takes in, when it replaces and when it merges, and what it says in
 // the "cloud" log.
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/tests/linkedtestsupport.h"
 #include "LibDatabase/tests/prayerreleasetestsupport.h"
 
@@ -20,7 +21,7 @@ TEST_F(LinkedSync, ACopyWithNoNewDataTakesNothingAndLogsNothing) {
     save(kAlpha);
     const std::string before = cloud_log(kAlpha);
     std::string details;
-    EXPECT_EQ(db(kAlpha).sync_linked_copy(copy(kAlpha), true, details), HVErrC_okFileNotChanged);
+    EXPECT_EQ(db(kAlpha).linked()->pull(copy(kAlpha), true, details), HVErrC_okFileNotChanged);
     EXPECT_EQ(details, "");
     EXPECT_EQ(cloud_log(kAlpha), before);
     EXPECT_EQ(copy(kAlpha)->details(), "No new data to merge.");
@@ -36,7 +37,7 @@ TEST_F(LinkedSync, TheirWriteTimeEqualToOurLastPushOnlyRecordsTheMerge) {
     const int recordCount = db(kAlpha).object_slot_count();
     std::string details;
     as(kAlpha);
-    EXPECT_EQ(db(kAlpha).sync_linked_copy(copy(kAlpha), true, details), HVErrC_okFileNotChanged);
+    EXPECT_EQ(db(kAlpha).linked()->pull(copy(kAlpha), true, details), HVErrC_okFileNotChanged);
     EXPECT_EQ(copy(kAlpha)->merge_time("alpha"), copy(kAlpha)->last_push_time());
     EXPECT_EQ(db(kAlpha).object_slot_count(), recordCount);
     EXPECT_FALSE(contains(cloud_log(kAlpha), "Merging..."));
@@ -50,7 +51,7 @@ TEST_F(LinkedSync, AHostThatHasNotWrittenYetIsReplacedAndKeepsItsOldDataAsSnapsh
     EXPECT_EQ(pull(kBeta), HVErrC_ok) << message();
     const std::string log = cloud_log(kBeta);
     EXPECT_TRUE(contains(log, "Replacing... We have not written yet.")) << log;
-    EXPECT_EQ(db(kBeta).sync_state(), 2);
+    EXPECT_EQ(db(kBeta).linked()->pull_step(), 2);
     EXPECT_EQ(text(kBeta, m_base), "base edited");
     // The data before the replace is the newest backup.
     EXPECT_EQ(hvtest::read_file(companion_file_path(path(kBeta)) + ".bk0"), before);
@@ -64,7 +65,7 @@ TEST_F(LinkedSync, AHostThatHasNotWrittenYetIsReplacedAndKeepsItsOldDataAsSnapsh
     EXPECT_TRUE(contains(linked->details(), "Loaded new data file written at ")) << linked->details();
     // The next pass sees nothing new.
     std::string details;
-    EXPECT_EQ(db(kBeta).sync_linked_copy(linked, true, details), HVErrC_okFileNotChanged);
+    EXPECT_EQ(db(kBeta).linked()->pull(linked, true, details), HVErrC_okFileNotChanged);
 }
 
 TEST_F(LinkedSync, LocalChangesSinceTheLastSaveAlwaysMerge) {
@@ -73,11 +74,11 @@ TEST_F(LinkedSync, LocalChangesSinceTheLastSaveAlwaysMerge) {
     save(kAlpha);
     add(kBeta, "beta only");
     as(kBeta);
-    EXPECT_EQ(db(kBeta).pull_linked_copies(true), HVErrC_ok) << message();
+    EXPECT_EQ(db(kBeta).linked()->pull_all(true), HVErrC_ok) << message();
     const std::string log = cloud_log(kBeta);
     EXPECT_TRUE(contains(log, "Another DB was written more recently at ")) << log;
     EXPECT_TRUE(contains(log, "Merging...")) << log;
-    EXPECT_EQ(db(kBeta).sync_state(), 3);
+    EXPECT_EQ(db(kBeta).linked()->pull_step(), 3);
     EXPECT_EQ(texts(kBeta), (std::vector<std::string>{"base edited", "beta only"}));
     EXPECT_TRUE(contains(copy(kBeta)->details(), "Merged my data with data written at "));
 }
@@ -132,14 +133,14 @@ TEST_F(LinkedSync, ACopyOfANewerReleaseIsNeitherMergedNorOverwrittenAndThePullGo
     drive().write("beta", kFile, newer);
     as(kAlpha);
     std::string details;
-    EXPECT_EQ(db(kAlpha).sync_linked_copy(copy(kAlpha), true, details), HVErrC_okNext);
+    EXPECT_EQ(db(kAlpha).linked()->pull(copy(kAlpha), true, details), HVErrC_okNext);
     EXPECT_TRUE(copy(kAlpha)->db_warning());
     EXPECT_EQ(db(kAlpha).object_slot_count(), recordCount);
     EXPECT_TRUE(contains(cloud_log(kAlpha), "prayers.hvprayer was written by release 3.0: left alone."));
     // Never written again, not even by a forced write; the cloud-drive copy is.
     const int pushes = drive().pushes("alpha");
     as(kAlpha);
-    EXPECT_EQ(db(kAlpha).write_linked_copies(true, true), HVErrC_ok);
+    EXPECT_EQ(db(kAlpha).linked()->write_all(true, true), HVErrC_ok);
     EXPECT_EQ(drive().pushes("alpha"), pushes + 1);
     EXPECT_FALSE(copy(kAlpha)->is_ready_to_push());
 }

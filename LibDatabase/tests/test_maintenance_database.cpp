@@ -2,6 +2,7 @@
 // spec texts defined or extended, the synchronisation state and the
 // background signal.
 #include "LibDatabase/db/hvexternaldb.h"
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
@@ -26,7 +27,7 @@ void link_copies(HVDatabase& database, const std::vector<int>& types) {
 
 std::vector<int> copy_types(const HVDatabase& database) {
     std::vector<int> types;
-    for (int i = 0; i < database.external_db_count(); ++i) types.push_back(database.external_db_at(i)->db_type());
+    for (int i = 0; i < database.linked()->copies().size(); ++i) types.push_back(database.linked()->at(i)->db_type());
     return types;
 }
 
@@ -86,7 +87,7 @@ TEST(MaintenanceDatabase, ASpecTextIsAddedReplacedOrExtended) {
 
 TEST(MaintenanceDatabase, NoSynchronisationAndNoBackgroundSignalAtFirst) {
     HV_LOADED_DATABASE(database);
-    EXPECT_EQ(database->sync_state(), 0);
+    EXPECT_EQ(database->linked()->pull_step(), 0);
     EXPECT_FALSE(database->take_background_signal());
     EXPECT_FALSE(database->take_background_signal());
 }

@@ -1,6 +1,7 @@
 // The pick lists of a variable: the values of one variable over the records
 // of a spec (a reference), and the values a variable already has anywhere.
 // Deleted records offer nothing.
+#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/tests/importtestsupport.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ TEST(MaintenanceValues, AReferenceListsTheValuesOfASpecsRecords) {
     const HVObjectSpec* friendly = add_spec(database, "Friend", "inherits Person;\n");
     const HVObjectSpec* distant = add_spec(database, "Distant", "inherits Friend;\n");
     const HVObjectSpec* place = add_spec(database, "Place", "");
-    ASSERT_EQ(database.resolve_all_specs(false), HVErrC_ok);
+    ASSERT_EQ(database.definitions()->resolve_all_specs(false), HVErrC_ok);
     add_valued(database, person, "Who", " Bob");
     add_valued(database, person, "Who", "Ann");
     add_valued(database, person, "Who", "Bob");

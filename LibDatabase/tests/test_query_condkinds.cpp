@@ -1,5 +1,6 @@
 // The six condition kinds: which one a Condition statement's tags make, how each
 // tests a value, and their text forms (bounds exact after a reload).
+#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvqueryconddate.h"
 #include "LibDatabase/db/hvquerycondid.h"
@@ -251,7 +252,7 @@ TEST(QueryCondSpec, MatchesTheSpecItsHeirsOrTheExactName) {
     ASSERT_NE(add_spec(*database, "Person", ""), nullptr);
     ASSERT_NE(add_spec(*database, "Child", "inherits Person;\n"), nullptr);
     ASSERT_NE(add_spec(*database, "Other", ""), nullptr);
-    ASSERT_EQ(database->resolve_all_specs(false), HVErrC_ok);
+    ASSERT_EQ(database->definitions()->resolve_all_specs(false), HVErrC_ok);
     struct Case {
         const char* spec;
         const char* qualifier;

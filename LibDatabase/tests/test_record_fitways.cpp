@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/db/hvvarspec.h"
@@ -524,7 +525,7 @@ HVObjectSpec* added_spec(HVDatabase& database, const std::string& name, const ch
     HVObjectSpec* spec = new HVObjectSpec(name);
     spec->set_text(text);
     EXPECT_FALSE(is_error(database.add_objectspec(spec)));
-    EXPECT_FALSE(is_error(database.resolve_spec(spec, nullptr)));
+    EXPECT_FALSE(is_error(database.definitions()->resolve_spec(spec, nullptr)));
     return spec;
 }
 

@@ -2,6 +2,7 @@
 // what the journal holds: after a failed save, without a save, or with a
 // session that was kept but not replayed, unload leaves the session, its
 // index and the base where the next open finds them.
+#include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDate/date/hvfixedclock.h"
@@ -54,7 +55,7 @@ protected:
         QDir(QString::fromStdString(reltest::companion_folder(m_file))).removeRecursively();
         ASSERT_FALSE(reltest::make_database(m_file, 3, m_ids).failed());
     }
-    std::string companion(const char* ending) const { return HVDatabase::scratch_file_path(m_file) + ending; }
+    std::string companion(const char* ending) const { return companion_file_path(m_file) + ending; }
 
     hvtest::QuietErrors m_quiet;
     std::string m_file;
@@ -134,7 +135,7 @@ TEST_P(ReliableCloseUnderneath, UnloadKeepsTheJournalAndSaysWhere) {
               unloaded.message);
     EXPECT_FALSE(database.is_loaded());
     EXPECT_EQ(journal, hvtest::read_file(session));
-    EXPECT_TRUE(file_exists(HVDatabase::scratch_file_path(m_file) + ".hvdbindex"));
+    EXPECT_TRUE(file_exists(companion_file_path(m_file) + ".hvdbindex"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Reliable, ReliableCloseUnderneath, ::testing::ValuesIn(kUnderneathCases),

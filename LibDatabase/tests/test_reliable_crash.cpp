@@ -3,6 +3,8 @@
 // the disk, with or without a power loss that drops what was not synced.
 // The parent then reopens the file as the program does and finds the state
 // before or after the step under way, with every commit that returned.
+#include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "tests/support/childprocesstestsupport.h"
 #include "tests/support/crashseamtestsupport.h"
@@ -44,7 +46,7 @@ Attempt perform(HVDatabase& database, const Step& step, const std::vector<int>& 
             const Attempt closed = reltest::attempt([&] { return database.unload(); });
             return closed.failed() ? closed : reltest::open_database(database, file);
         }
-        case Action::Import: return reltest::attempt([&] { return database.import_database(theirs, nullptr); });
+        case Action::Import: return reltest::attempt([&] { return database.transfer()->import_database(theirs, nullptr); });
     }
     return Attempt();
 }
@@ -251,7 +253,7 @@ protected:
         {
             HVDatabase database(reltest::kAppType);
             ASSERT_FALSE(reltest::open_database(database, m_file).failed());
-            ASSERT_EQ(HVErrC_ok, database.import_database(m_theirs, nullptr));
+            ASSERT_EQ(HVErrC_ok, database.transfer()->import_database(m_theirs, nullptr));
             m_ids.push_back(database.object_at(database.object_slot_count() - 1)->id());
         }
         start.put_back();
@@ -445,7 +447,7 @@ TEST_F(CrashTest, AKillDuringRecoveryLosesNoCommit) {
 // The backups move up by one in a save without a sync of their folder after
 // each move: a power loss right after the save returned keeps every one.
 TEST_F(CrashTest, APowerLossRightAfterASaveKeepsEveryBackup) {
-    const std::string backup = HVDatabase::scratch_file_path(m_file) + ".bk";
+    const std::string backup = companion_file_path(m_file) + ".bk";
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(reltest::companion_folder(m_file))));
     ASSERT_TRUE(hvtest::write_file(backup + "0", "older"));
     ASSERT_TRUE(hvtest::write_file(backup + "1", "oldest"));

@@ -4,6 +4,7 @@
 // one (or, past the rename, the whole new one), the edit stays in memory and
 // counts as unsaved, and once the fault clears the next save or commit puts
 // everything on disk.
+#include "LibDatabase/db/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "tests/support/iosseamtestsupport.h"
 
@@ -279,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(Reliable, CommitFault, ::testing::ValuesIn(kCommitFault
 class ImportFault : public FaultTest {
 protected:
     Attempt import() {
-        return reltest::attempt([&] { return m_database->import_database(m_theirs, nullptr); });
+        return reltest::attempt([&] { return m_database->transfer()->import_database(m_theirs, nullptr); });
     }
     void make_their_file() {
         std::vector<int> theirIds;

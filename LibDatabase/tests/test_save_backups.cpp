@@ -2,6 +2,7 @@
 // hours; snapshots rotate whatever the settings say; the settings that steer
 // saving are stored.
 #include "LibCore/param/hvparam.h"
+#include "LibDatabase/db/hvdbfilestore.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 
 #include <unistd.h>
@@ -155,7 +156,7 @@ TEST_F(SaveBackups, ASnapshotWithoutBackupsRotatesTenSlotsOnce) {
     }
     const std::string before = content();
     ASSERT_EQ(0, m_database->take_snapshot(false));
-    EXPECT_EQ(0, m_database->backup_count());
+    EXPECT_EQ(0, m_database->files()->backup_count());
     std::vector<std::string> expected{before};
     expected.insert(expected.end(), planted.begin(), planted.end() - 1);
     EXPECT_EQ(expected, backups(10));
@@ -172,7 +173,7 @@ TEST_F(SaveBackups, ASnapshotWithANegativeCountIsStillTaken) {
     create(-1);
     const std::string before = content();
     ASSERT_EQ(0, m_database->take_snapshot(false));
-    EXPECT_EQ(-1, m_database->backup_count());
+    EXPECT_EQ(-1, m_database->files()->backup_count());
     EXPECT_EQ(before, hvtest::read_file(backup(0)));
     EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
 }
@@ -183,7 +184,7 @@ TEST_F(SaveBackups, ASnapshotRotatesEvenRightAfterARotationAndSoDoesTheNextSave)
     const std::string unchanged = content();
     m_clock.advance_seconds(10);
     ASSERT_EQ(0, m_database->take_snapshot(false));
-    EXPECT_EQ(3, m_database->backup_count());
+    EXPECT_EQ(3, m_database->files()->backup_count());
     EXPECT_EQ((std::vector<std::string>{unchanged, first, ""}), backups(3));
     const std::string next = save_after(10);
     EXPECT_EQ((std::vector<std::string>{next, unchanged, first}), backups(3));
@@ -195,13 +196,13 @@ class SaveSettings : public DatabaseSaveTest {};
 
 TEST_F(SaveSettings, AreStoredForTheNextDatabase) {
     HVDatabase first("HarvoltTest");
-    EXPECT_EQ(5, first.backup_count());
+    EXPECT_EQ(5, first.files()->backup_count());
     EXPECT_TRUE(first.auto_save());
     first.set_backup_count(7);
     first.set_auto_save(false);
     EXPECT_EQ("System=Backups=7\nSystem=AutoSave=0\n", hvtest::read_file(m_config));
     HVDatabase second("HarvoltTest");
-    EXPECT_EQ(7, second.backup_count());
+    EXPECT_EQ(7, second.files()->backup_count());
     EXPECT_FALSE(second.auto_save());
     second.set_auto_save(true);
     EXPECT_TRUE(HVDatabase("HarvoltTest").auto_save());

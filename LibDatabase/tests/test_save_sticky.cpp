@@ -5,6 +5,7 @@
 // user's files at the names beside the database; an open takes no such file
 // for one a save left.
 #include "LibDatabase/db/hvdbfilestore.h"
+#include "LibDatabase/db/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "tests/support/childprocesstestsupport.h"
 
@@ -114,7 +115,7 @@ protected:
                 switch (operation) {
                     case Operation::kSave: return m_database->save(true, false, false);
                     case Operation::kSaveAs: return m_database->save_as(m_target, false);
-                    case Operation::kExport: return m_database->export_database(m_target, nullptr, false, "");
+                    case Operation::kExport: return m_database->transfer()->export_database(m_target, nullptr, false, "");
                     case Operation::kSnapshot: return m_database->take_snapshot(false);
                     case Operation::kOpen: break;
                 }

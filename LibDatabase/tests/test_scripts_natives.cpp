@@ -1,5 +1,6 @@
 // The sixteen natives as scripts see them: results, effects and exact errors.
 #include "LibCore/error/hverrorcodes.h"
+#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/recordtestsupport.h"
@@ -197,7 +198,7 @@ TEST_F(ScriptsNativesDatabase, SetSpecMovesWithinTheSpecsFamilyOnly) {
         spec->set_text(s.text);
         ASSERT_EQ(m_database->add_objectspec(spec), HVErrC_ok);
     }
-    ASSERT_EQ(m_database->resolve_all_specs(false), HVErrC_ok);
+    ASSERT_EQ(m_database->definitions()->resolve_all_specs(false), HVErrC_ok);
     const int kid = m_database->spec_id_by_name("Kid");
     ASSERT_EQ(m_database->apply_spec(m_records[0], m_database->spec_id_by_name("Base"), true), HVErrC_ok);
     EXPECT_EQ(outcome(*m_records[0], "HVSetSpec('Base');"), "Error: Cannot set the spec to Base.");

@@ -2,6 +2,7 @@
 // another file's journal.
 #include <gtest/gtest.h>
 
+#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDatabase/tests/sessiontestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/iosseamtestsupport.h"
@@ -131,7 +132,7 @@ TEST(SessionJournal, UndoReadsTheMainFileBeforeTheFirstFullSaveAndTheBaseAfterIt
     std::unique_ptr<HVDatabase> database = file.open();
     // Which file the full read takes, where putting back the step's records
     // alone would read none.
-    database->read_again_on_undo(true);
+    database->journal()->read_again_on_undo(true);
     ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
     std::vector<std::string> opened = opened_by([&] { ASSERT_EQ(database->undo(), HVErrC_ok); });
     EXPECT_TRUE(holds(opened, file.path));

@@ -6,6 +6,7 @@
 // opened afresh holds the same records.
 #include <gtest/gtest.h>
 
+#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "LibDate/date/hvfixedclock.h"
 
@@ -73,7 +74,7 @@ public:
             const Attempt opened = reltest::reopen(m_databases[side], m_files[side]);
             if (opened.failed()) return opened;
         }
-        twin().read_again_on_undo(true);
+        twin().journal()->read_again_on_undo(true);
         return both("start", [&](HVDatabase& database) {
             m_root = hvtest::add_node(database, nullptr);
             for (int n = 0; n < 4; ++n) {
@@ -212,7 +213,7 @@ private:
             const Attempt opened = reltest::reopen(m_databases[side], m_files[side]);
             if (opened.failed()) failure = "reopen: " + opened.text();
         }
-        if (failure.empty()) twin().read_again_on_undo(true);
+        if (failure.empty()) twin().journal()->read_again_on_undo(true);
         return "crash";
     }
 

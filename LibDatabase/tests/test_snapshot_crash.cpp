@@ -2,6 +2,7 @@
 // program does, the file holds the data before the restore or the snapshot,
 // and the data before the restore is never lost (the safety copy holds it
 // from the moment the file is first touched).
+#include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/tests/snapshottestsupport.h"
 #include "tests/support/childprocesstestsupport.h"
 #include "tests/support/crashseamtestsupport.h"
@@ -68,7 +69,7 @@ TEST_F(SnapshotCrash, AKillOrPowerLossAtAnyPointLosesNothing) {
     ASSERT_EQ(1u, whole.lines.size()) << whole.describe();
     const int points = std::stoi(whole.lines[0].substr(std::string("points ").size()));
     ASSERT_GT(points, 3);
-    const std::string safety = HVDatabase::scratch_file_path(m_file) + ".bkc";
+    const std::string safety = companion_file_path(m_file) + ".bkc";
     for (HVPowerLoss loss : {HVPowerLoss::None, HVPowerLoss::DropUnsynced})
         for (int number = 1; number <= points; ++number) {
             start.put_back();

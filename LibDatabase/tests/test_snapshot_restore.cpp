@@ -4,6 +4,7 @@
 // that data is never lost.
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hviosseam.h"
+#include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/tests/snapshottestsupport.h"
 #include "tests/support/iosseamtestsupport.h"
@@ -47,7 +48,7 @@ protected:
         return reltest::attempt([&] { return m_database->restore_snapshot(snapshot, m_safetyCopy); });
     }
     std::string state() const { return reltest::state_of(*m_database); }
-    std::string safety_name() const { return HVDatabase::scratch_file_path(m_file) + ".bkc"; }
+    std::string safety_name() const { return companion_file_path(m_file) + ".bkc"; }
 
     std::string m_file;
     std::string m_snapshot;

@@ -4,6 +4,7 @@
 // any more, and no other write, of it or of another database, loses any.
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 
@@ -70,7 +71,7 @@ TEST_F(SnapshotUpgrade, AnOlderFileIsCopiedFirstAndLosesUnreadFieldsAtTheNextSav
 
     // Writes other than the next full save keep the field.
     std::string exported;
-    ASSERT_EQ(0, m_database->export_database(std::string(), &exported, false, std::string()));
+    ASSERT_EQ(0, m_database->transfer()->export_database(std::string(), &exported, false, std::string()));
     EXPECT_NE(std::string::npos, exported.find(kOldField));
 
     ASSERT_EQ(0, m_database->save(true, false, false));

@@ -2,6 +2,8 @@
 // after every committed edit of a table, and every undo and redo of one, each
 // record's variables equal those of a twin database whose full recalculation
 // evaluates every record.
+#include "LibDatabase/db/hvdbdefinitions.h"
+#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/databasetestsupport.h"
@@ -78,7 +80,7 @@ struct Twin {
     int spec(const std::string& name, const char* text) {
         HVObjectSpec* spec = new HVObjectSpec(name);
         spec->set_text(text);
-        if (is_error(database.add_objectspec(spec)) || is_error(database.resolve_spec(spec, nullptr))) return -1;
+        if (is_error(database.add_objectspec(spec)) || is_error(database.definitions()->resolve_spec(spec, nullptr))) return -1;
         return spec->id();
     }
     int add(HVDBObject* parent, int specId) {
@@ -225,7 +227,7 @@ TEST(VarsEvaluation, UndoAndRedoGiveWhatAFullRecalculationGives) {
     FullDatabase full;
     ASSERT_TRUE(open_copy(*source, "varsevalundo", incremental));
     ASSERT_TRUE(open_copy(*source, "varsevalundofull", full));
-    full.read_again_on_undo(true);
+    full.journal()->read_again_on_undo(true);
     Twin ours{incremental, made.ids};
     Twin theirs{full, made.ids};
     ASSERT_EQ(sorted_lines(ours.variables()), sorted_lines(theirs.variables()));

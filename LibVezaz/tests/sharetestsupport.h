@@ -14,7 +14,9 @@
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/log/hvlog.h"
+#include "LibDatabase/db/hvdbrecordtransfer.h"
 #include "LibDatabase/db/hvexternaldb.h"
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/tests/linkedtestsupport.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvfixedclock.h"
@@ -200,7 +202,7 @@ protected:
     std::string index_path() const {
         return in_share(HVApplication::instance()->application_name() + "-Local-index.txt");
     }
-    HVExternalDB* copy(int host) { return m_db[host]->external_db_at(0); }
+    HVExternalDB* copy(int host) { return m_db[host]->linked()->at(0); }
 
     // A minute later on every step: each write has a time of its own.
     void tick() { m_clock.advance_seconds(60); }
@@ -240,8 +242,8 @@ protected:
         tick();
         int status = HVErrC_ok;
         const std::string failure = thrown([&] {
-            db(host).changed_elsewhere();
-            status = db(host).pull_linked_copies(!db(host).changed_since_full_write());
+            db(host).linked()->changed_elsewhere();
+            status = db(host).linked()->pull_all(!db(host).changed_since_full_write());
         });
         EXPECT_EQ(failure, "");
         return status;
@@ -332,7 +334,7 @@ protected:
     // The database's whole text, as the next full save would write it.
     std::string exported(int host) {
         std::string out;
-        EXPECT_EQ(db(host).export_database(std::string(), &out, false, std::string()), HVErrC_ok) << message();
+        EXPECT_EQ(db(host).transfer()->export_database(std::string(), &out, false, std::string()), HVErrC_ok) << message();
         return out;
     }
 

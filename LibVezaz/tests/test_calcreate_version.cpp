@@ -1,5 +1,6 @@
 // The default exercises, targets and built-in objects a new or older vezaz gets
 // through the version handshake.
+#include "LibDatabase/db/hvdbrecordtransfer.h"
 #include "LibVezaz/tests/calrecordstestsupport.h"
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 #include "LibVezaz/vezaz/cal/hvdinput.h"
@@ -262,7 +263,7 @@ TEST(CalVersion, TheCaloriePartOfANewVezazsTextIsPinned) {
     caltest::CalClock clock(utc(2026, 3, 12, 9, 30));
     caltest::CalVezaz world(true);
     std::string text;
-    ASSERT_EQ(0, world.vezaz().export_database(std::string(), &text, false, std::string()));
+    ASSERT_EQ(0, world.vezaz().transfer()->export_database(std::string(), &text, false, std::string()));
     EXPECT_NE(text.find("\n!FC!3\n"), std::string::npos);
     EXPECT_EQ(calorie_part(text), hvtest::fixture_text("cal/new_vezaz_calorie_v15.txt"));
 }

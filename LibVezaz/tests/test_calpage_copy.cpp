@@ -1,6 +1,7 @@
 // The calorie day page's copies, its dump and its life beside the vezaz: a copy
 // outlives its source, and an undo that frees the measurements the page showed
 // leaves it empty until the next pass.
+#include "LibDatabase/db/hvdbrecordtransfer.h"
 #include "LibVezaz/tests/caltotalstestsupport.h"
 #include "LibVezaz/tests/entrytestsupport.h"
 #include "LibVezaz/vezaz/cal/hvdcalpage.h"
@@ -184,7 +185,7 @@ TEST(CalPageLife, AnImportOrAMergeEmptiesThePageAndKeepsItsDay) {
         EXPECT_EQ(page.date(), shown) << "the page still shows its day";
         EXPECT_NE(dump_of_page(page), std::string());
     };
-    ASSERT_EQ(diary.vezaz().import_database(otherPath, nullptr), 0);
+    ASSERT_EQ(diary.vezaz().transfer()->import_database(otherPath, nullptr), 0);
     expect_emptied("import");
     ASSERT_EQ(manager.recalculate(0), 0);
     EXPECT_EQ(page.m_measurement.size(), 3) << "the imported weight is on the day too";

@@ -2,6 +2,7 @@
 // edit of a random prayer file its lists, scores, selection states and reminders
 // must be what the whole procedure gives on a twin file that got the same edits,
 // also when both files were saved and opened again before the edits.
+#include "LibDatabase/db/hvdbjournal.h"
 #include "LibVezaz/tests/prayermgrtestsupport.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
@@ -253,7 +254,7 @@ void renumber(PrayerFile& file, HVDPrayer& prayer) {
 void save(PrayerFile& file, int value) {
     ASSERT_EQ(file.vezaz.save(true, false, value % 2 == 0), HVErrC_ok);
     if (value % 3 != 0) return;
-    file.vezaz.read_again_on_undo(value % 4 == 0);
+    file.vezaz.journal()->read_again_on_undo(value % 4 == 0);
     ASSERT_EQ(file.vezaz.undo(), HVErrC_ok);
     ASSERT_EQ(file.vezaz.redo(), HVErrC_ok);
 }
@@ -693,7 +694,7 @@ TEST(PrayerIncrementalSave, EveryPrayedAfterASaveOrAnUndoBuildsOnTheLastPass) {
         hvtest::QuietErrors quiet;
         PrayerFile file("prayedaftersave", true, {false, 3600});
         open_small_file(file, clock, 37u);
-        file.vezaz.read_again_on_undo(c.readInFull);
+        file.vezaz.journal()->read_again_on_undo(c.readInFull);
         for (int commit = 0; commit < 3; ++commit) {
             SCOPED_TRACE("commit " + std::to_string(commit));
             expect_prayed_builds_on_last_pass(file, static_cast<size_t>(commit) * 7u, clock);

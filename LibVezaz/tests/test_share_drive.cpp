@@ -2,6 +2,7 @@
 // signs in through the browser step, a save uploads the copy, the other's
 // web service brings it down and its pull merges it; an upload cut off by
 // the server waits for the next pass.
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/tests/prayerreleasetestsupport.h"
 #include "LibVezaz/tests/sharedrivetestsupport.h"
 
@@ -54,7 +55,7 @@ TEST_F(ShareDrive, AWriteByAlphaUploadsAndBetasWebServiceBringsItDownToMerge) {
 
     EXPECT_EQ(pull(kBeta), HVErrC_ok) << message();
     EXPECT_TRUE(contains(mirror_copy(kAlpha), "base by alpha")) << "beta's mirror holds alpha's copy";
-    EXPECT_EQ(db(kBeta).sync_state(), 3) << cloud_log(kBeta);
+    EXPECT_EQ(db(kBeta).linked()->pull_step(), 3) << cloud_log(kBeta);
     EXPECT_EQ(text(kBeta, m_basePrayer, prayer), "base by alpha");
     EXPECT_EQ(text(kBeta, betaOwn, prayer), "beta's own");
     save(kBeta);

@@ -1,6 +1,7 @@
 // Two computers keep one prayer file in step through a real share folder:
 // what each pull takes in, how edits on both sides meet, and what a damaged
 // or hostile share folder cannot do.
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/tests/prayerreleasetestsupport.h"
 #include "LibVezaz/tests/sharetestsupport.h"
 
@@ -35,7 +36,7 @@ TEST_P(ShareFolderKinds, ARecordAddedOnAlphaAppearsOnBetaAfterItsPull) {
     EXPECT_EQ(text(kBeta, id, kind), "<none>");
     EXPECT_EQ(pull(kBeta), HVErrC_ok) << message();
     // Beta changed nothing since alpha took its last write: its data is replaced.
-    EXPECT_EQ(db(kBeta).sync_state(), 2);
+    EXPECT_EQ(db(kBeta).linked()->pull_step(), 2);
     EXPECT_TRUE(contains(cloud_log(kBeta), "Replacing... They got our most recent write.")) << cloud_log(kBeta);
     EXPECT_EQ(text(kBeta, id, kind), "made on alpha");
     EXPECT_EQ(count_showing(kBeta, kind, "made on alpha"), 1);
@@ -100,8 +101,8 @@ TEST_P(ShareFolderEdits, BothComputersEndWithTheSameTexts) {
     }
     EXPECT_EQ(pull(kBeta), HVErrC_ok) << message();
     EXPECT_EQ(pull(kAlpha), HVErrC_ok) << message();
-    EXPECT_EQ(db(kBeta).sync_state(), 3) << cloud_log(kBeta);
-    EXPECT_EQ(db(kAlpha).sync_state(), 3) << cloud_log(kAlpha);
+    EXPECT_EQ(db(kBeta).linked()->pull_step(), 3) << cloud_log(kBeta);
+    EXPECT_EQ(db(kAlpha).linked()->pull_step(), 3) << cloud_log(kAlpha);
     const std::string base = !edit_case.sameRecord || !edit_case.betaLater ? "by alpha" : "by beta";
     const std::string other = edit_case.sameRecord ? "beta's own" : "by beta";
     for (int host : {kAlpha, kBeta}) {
@@ -238,7 +239,7 @@ TEST_F(ShareFolder, TheSameMergeAppliedTwiceGivesTheSameResult) {
     edit(kBeta, betaNew, prayer, "beta's new");
     save(kBeta);
     ASSERT_EQ(pull(kBeta), HVErrC_ok) << message();
-    ASSERT_EQ(db(kBeta).sync_state(), 3);
+    ASSERT_EQ(db(kBeta).linked()->pull_step(), 3);
     const std::string once = exported(kBeta);
     // As if the merge had never been recorded: the same copy is handed over
     // again and merged again.
@@ -247,7 +248,7 @@ TEST_F(ShareFolder, TheSameMergeAppliedTwiceGivesTheSameResult) {
     linked->record_merge(merged - HVDuration::from_seconds(1), "alpha");
     HVCloudPlace::reset_read_state_all();
     ASSERT_EQ(pull(kBeta), HVErrC_ok) << message();
-    EXPECT_EQ(db(kBeta).sync_state(), 3);
+    EXPECT_EQ(db(kBeta).linked()->pull_step(), 3);
     EXPECT_EQ(linked->merge_time("alpha"), merged);
     EXPECT_EQ(exported(kBeta), once);
     EXPECT_EQ(count_showing(kBeta, prayer, "alpha's new"), 1);

@@ -1,5 +1,6 @@
 // A new prayer file made through the engine's empty-copy step is written to
 // disk and reads back the same.
+#include "LibDatabase/db/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibVezaz/vezaz/hvdgroup.h"
 #include "LibVezaz/vezaz/hvdperson.h"
@@ -19,7 +20,7 @@ class VezazFile : public savetest::DatabaseSaveTest {
 protected:
     std::string exported(HVDatabase& database) {
         std::string text;
-        EXPECT_EQ(0, database.export_database(std::string(), &text, false, std::string()));
+        EXPECT_EQ(0, database.transfer()->export_database(std::string(), &text, false, std::string()));
         return text;
     }
 };

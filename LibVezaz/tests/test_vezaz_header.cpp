@@ -3,6 +3,7 @@
 // read-write open, newer ones refused.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/db/hvdbrecordtransfer.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibVezaz/tests/vezaztestsupport.h"
@@ -54,7 +55,7 @@ protected:
     }
     std::string exported() {
         std::string text;
-        EXPECT_EQ(0, m_database->export_database(std::string(), &text, false, std::string()));
+        EXPECT_EQ(0, m_database->transfer()->export_database(std::string(), &text, false, std::string()));
         return text;
     }
     std::string version_copy(int version) const { return m_file + ".Ver" + std::to_string(version); }

@@ -1,6 +1,7 @@
 // A prayer file as the program writes it reads back to the same records: the
 // same text when written again, and the same value of every variable of every
 // record (the system values among them).
+#include "LibDatabase/db/hvdbrecordtransfer.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
@@ -43,7 +44,7 @@ protected:
 TEST_F(VezazLoaded, AFileWritesBackTheSameText) {
     open_fixture();
     std::string text;
-    EXPECT_EQ(0, m_database->export_database(std::string(), &text, false, std::string()));
+    EXPECT_EQ(0, m_database->transfer()->export_database(std::string(), &text, false, std::string()));
     EXPECT_EQ(hvtest::read_file(HV_TEST_DATA("vezaz/loaded_v15.hvprayer")), text);
 }
 

@@ -3,6 +3,7 @@
 // undo and redo and the same prayers to pray now as its twin, which reads
 // the file in full at every undo and redo.
 #include "LibCore/application/hvapplication.h"
+#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 #include "LibVezaz/vezaz/hvvezazconstants.h"
@@ -80,7 +81,7 @@ TEST_P(PrayerUndo, EveryUndoAndRedoLeavesWhatTheFullReadGives) {
         hvtest::QuietErrors quiet;
         ASSERT_EQ(sides[side]->open(path, false, std::string(), true, true, false), HVErrC_ok);
     }
-    sides[1]->read_again_on_undo(true);
+    sides[1]->journal()->read_again_on_undo(true);
     std::string trail;
     for (int n = 0; n < 30; ++n) {
         clock.advance_seconds(60);

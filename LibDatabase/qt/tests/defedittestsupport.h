@@ -12,6 +12,7 @@
 #include "LibCore/param/hvparamvalue.h"
 #include "LibCore/param/hvparamvaluegroup.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvquery.h"
 #include "LibDatabase/qt/hvdefeditqt.h"
@@ -159,7 +160,7 @@ inline int add_spec(HVDatabase& database, const std::string& name, const std::st
     HVObjectSpec* spec = new HVObjectSpec(name);
     spec->set_text(text);
     if (is_error(database.add_objectspec(spec))) throw std::runtime_error("could not add spec " + name);
-    database.resolve_spec(spec, nullptr);
+    database.definitions()->resolve_spec(spec, nullptr);
     HVError::instance()->clear_details();
     return spec->id();
 }

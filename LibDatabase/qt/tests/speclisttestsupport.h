@@ -2,6 +2,7 @@
 #define SPECLISTTESTSUPPORT_H
 
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvquery.h"
 #include "LibDatabase/qt/hvspeclistqt.h"
@@ -73,7 +74,7 @@ inline Schema make_schema(const std::string& fileName = std::string()) {
     s.spare = add_spec(db, "Spare", "$<Extra> = init();\n");
     s.overdue = add_query(db, "Overdue", "Field: Title=Place, From=Visit, Value=Place;\n");
     s.late = add_query(db, "Late", "Field: Title=Who, From=Call, Value=Who;\n");
-    EXPECT_EQ(db.resolve_all_specs(false), HVErrC_ok);
+    EXPECT_EQ(db.definitions()->resolve_all_specs(false), HVErrC_ok);
     for (int i = 0; i < 2; ++i) {
         const int id = hvtest::add_node(db, nullptr);
         EXPECT_EQ(db.apply_spec(db.find_object(id), s.visit, false), HVErrC_ok);

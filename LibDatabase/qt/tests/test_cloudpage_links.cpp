@@ -1,6 +1,7 @@
 // The cloud settings page: what it shows of the links, the client and the
 // places, and the links its check boxes, sign-in and sign-out make or remove.
 #include "LibComms/email/hvurlopener.h"
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvcloudsettingsformqt.h"
 #include "LibDatabase/qt/tests/cloudpagestestsupport.h"
 #include "LibGui/qt/hvdetailsqt.h"
@@ -60,8 +61,8 @@ protected:
     QPushButton* button(const char* name) { return child<QPushButton>(name); }
     int links(char type) const {
         int count = 0;
-        for (int i = 0; i < window->db()->external_db_count(); ++i)
-            count += window->db()->external_db_at(i)->db_type() == type ? 1 : 0;
+        for (int i = 0; i < window->db()->linked()->copies().size(); ++i)
+            count += window->db()->linked()->at(i)->db_type() == type ? 1 : 0;
         return count;
     }
 
@@ -150,7 +151,7 @@ TEST_F(CloudPage, AnEmptyDatabaseTakesTheSharedDataAtOnce) {
     window->db()->content = false;
     check("shareCheck")->click();
     EXPECT_EQ(links('l'), 1);
-    EXPECT_NE(window->db()->cloud_report().find(file + " has data."), std::string::npos)
+    EXPECT_NE(window->db()->linked()->report().find(file + " has data."), std::string::npos)
         << "the folder's copy was read as the link was made";
 }
 
@@ -169,7 +170,7 @@ TEST_F(CloudPage, TogglingSharingTenTimesLeavesOneLinkOrNone) {
         EXPECT_EQ(links('l'), i % 2 == 0 ? 1 : 0) << i;
     }
     EXPECT_FALSE(check("shareCheck")->isChecked());
-    EXPECT_EQ(window->db()->external_db_count(), 0);
+    EXPECT_EQ(window->db()->linked()->copies().size(), 0);
 }
 
 TEST_F(CloudPage, SelectFileNeedsTwoFilesInThePlace) {
@@ -228,8 +229,8 @@ TEST_F(CloudPage, ApplyingSetsTheManualFlags) {
     link(*window, 'l');
     check("cloudAutoCheck")->setChecked(false);
     EXPECT_EQ(page().apply_settings(), HVErrC_ok);
-    EXPECT_TRUE(window->db()->find_external_db('g')->is_manual());
-    EXPECT_TRUE(window->db()->find_external_db('l')->is_manual());
+    EXPECT_TRUE(window->db()->linked()->find('g')->is_manual());
+    EXPECT_TRUE(window->db()->linked()->find('l')->is_manual());
 }
 
 TEST_F(CloudPage, TheDeviceNameIsStoredWhenTheEditingEnds) {
@@ -261,7 +262,7 @@ TEST_F(CloudPage, InfoShowsTheMergeInformation) {
     answers.run([this] { QTest::mouseClick(button("infoButton"), Qt::LeftButton); });
     ASSERT_EQ(answers.titles().size(), 1u);
     EXPECT_EQ(answers.titles()[0], "Cloud Merge Information");
-    EXPECT_EQ(shown, window->db()->cloud_report());
+    EXPECT_EQ(shown, window->db()->linked()->report());
 }
 
 TEST_F(CloudPage, ThePrivacyLinkGoesThroughTheUrlFunction) {

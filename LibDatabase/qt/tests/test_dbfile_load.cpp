@@ -3,6 +3,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/tests/savefiletestsupport.h"
+#include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbchecker.h"
 #include "LibDatabase/db/hvdbcheckitem.h"
 #include "LibDatabase/db/hvdberrors.h"
@@ -232,7 +233,7 @@ protected:
         if (is_error(m_window->start(m_path, false, 60000, 300000, 15000, "Prayer", 0))) return false;
         return QTest::qWaitFor([&] { return m_window->m_started; }, 5000);
     }
-    std::string last_known_good() const { return HVDatabase::scratch_file_path(m_path) + ".lkg"; }
+    std::string last_known_good() const { return companion_file_path(m_path) + ".lkg"; }
 
     hvguitest::RecordedDialogs m_dialogs;
     std::string m_path;

@@ -4,6 +4,7 @@
 #include "LibCore/application/hvcloudplace.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hvsavefile.h"
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvdbimportqt.h"
 #include "LibDatabase/qt/hvdbloadqt.h"
 #include "LibDatabase/qt/tests/dbcmdtestsupport.h"
@@ -86,7 +87,7 @@ TEST_F(Import, ChoosingWithALoadedDatabaseReplacesIt) {
     EXPECT_EQ(ends.log, std::vector<std::string>{"complete " + source});
     EXPECT_TRUE(window->db()->is_loaded());
     EXPECT_NE(records(*window), before);
-    EXPECT_EQ(window->db()->external_db_count(), 0);
+    EXPECT_EQ(window->db()->linked()->copies().size(), 0);
 }
 
 TEST_F(Import, TheKindQuestionAndItsCancel) {
@@ -205,7 +206,7 @@ TEST_F(Import, AReplacementWritesNothingToThePlacesTheFileNames) {
     HVCloudPlace::install(nullptr, nullptr);
     EXPECT_EQ(ends.log, std::vector<std::string>{"complete " + linked});
     EXPECT_TRUE(RecordingPlace::pushed().empty());
-    EXPECT_EQ(window->db()->external_db_count(), 0);
+    EXPECT_EQ(window->db()->linked()->copies().size(), 0);
 }
 
 TEST_F(Import, ThePageIsBuiltAsItsFormSays) {

@@ -1,5 +1,6 @@
 // Every answer to every question of the open-and-create wizard ends the run
 // with exactly one terminal signal and leaves no panel over the window.
+#include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/qt/tests/wizardtestsupport.h"
 
 #include <functional>
@@ -62,7 +63,7 @@ public:
     std::string corrupt_with_copy() {
         const std::string path = corrupt_file("restorable.hvprayer");
         const std::string copy = new_file("good.hvprayer");
-        const std::string lkg = HVDatabase::scratch_file_path(path) + ".lkg";
+        const std::string lkg = companion_file_path(path) + ".lkg";
         make_directory(directory_part(lkg), true);
         copy_file(copy, lkg, true, true);
         return path;

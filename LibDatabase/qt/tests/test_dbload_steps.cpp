@@ -2,6 +2,7 @@
 // questions' texts and buttons, templates and the recoveries.
 #include "LibDatabase/qt/tests/wizardtestsupport.h"
 
+#include "LibDatabase/db/hvdatabase.h"
 #include "LibGui/qt/hvselectboxqt.h"
 #include "LibGui/qt/hvtavrenloadqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
@@ -48,7 +49,7 @@ protected:
         const std::string path = file(name);
         add_recent(path);
         hvtest::write_file(path, "damaged\n");
-        const std::string scratch = HVDatabase::scratch_file_path(path);
+        const std::string scratch = companion_file_path(path);
         make_directory(directory_part(scratch), true);
         copy_file(new_file("good.hvprayer", 3), scratch + ".lkg", true, true);
         return path;
@@ -335,7 +336,7 @@ TEST_F(LoadTest, AutoSavedPrefersTheLastKnownGoodCopyAndKeepsTheDamagedFile) {
     add_recent(path);
     hvtest::write_file(path, "damaged\n");
     hvtest::write_file(path + ".bak", "kept before\n");
-    const std::string scratch = HVDatabase::scratch_file_path(path);
+    const std::string scratch = companion_file_path(path);
     make_directory(directory_part(scratch), true);
     copy_file(new_file("good.hvprayer", 3), scratch + ".lkg", true, true);
     copy_file(new_file("older.hvprayer", 1), scratch + ".bk0", true, true);

@@ -1,5 +1,9 @@
 // The database settings page: what it shows, what accepting it writes, and
 // its snapshot, restore, clean, error-log and start-up actions.
+#include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbfilestore.h"
+#include "LibDatabase/db/hvdbrecordtransfer.h"
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvdbsettingsformqt.h"
 #include "LibDatabase/qt/hvcloudsettingsformqt.h"
 #include "LibDatabase/qt/tests/cloudpagestestsupport.h"
@@ -53,7 +57,7 @@ protected:
     }
     HVLineEditQt* field(const char* name) { return child<HVLineEditQt>(name); }
     std::string snapshot(const std::string& ending) const {
-        return HVDatabase::scratch_file_path(window->db()->file_name()) + ending;
+        return companion_file_path(window->db()->file_name()) + ending;
     }
     static std::string setting(const char* key) { return HVParam::instance()->system_value(key, "absent"); }
 
@@ -89,8 +93,8 @@ TEST_F(DBSettings, OkInTheDialogAppliesBothPages) {
     settings->findChild<HVLineEditQt*>("backupsField")->setText("7");
     settings->findChild<QCheckBox*>("shareCheck")->setChecked(true);
     settings->ok_pressed();
-    EXPECT_EQ(window->db()->backup_count(), 7);
-    EXPECT_NE(window->db()->find_external_db('l'), nullptr);
+    EXPECT_EQ(window->db()->files()->backup_count(), 7);
+    EXPECT_NE(window->db()->linked()->find('l'), nullptr);
     delete settings;
 }
 
@@ -128,7 +132,7 @@ TEST_F(DBSettings, AcceptingWritesTheThreeFields) {
     child<QCheckBox>("autosaveCheckbox")->setChecked(false);
     field("noteField")->setText("mailto:me@example.com?body=$<Note>");
     EXPECT_EQ(page().apply_settings(), HVErrC_ok);
-    EXPECT_EQ(window->db()->backup_count(), 12);
+    EXPECT_EQ(window->db()->files()->backup_count(), 12);
     EXPECT_EQ(setting("Backups"), "12");
     EXPECT_FALSE(window->db()->auto_save());
     EXPECT_EQ(setting("AutoSave"), "0");
@@ -143,7 +147,7 @@ TEST_P(DBSettingsCount, ACountThatIsNotAWholeNumberKeepsTheOldOne) {
     const int status = page().apply_settings();
     EXPECT_TRUE(is_error(status));
     EXPECT_EQ(HVError::instance()->current_message(0), "Snapshots to Keep must be a whole number.");
-    EXPECT_EQ(window->db()->backup_count(), 5);
+    EXPECT_EQ(window->db()->files()->backup_count(), 5);
     EXPECT_EQ(window->db()->note_url(), "http://notes.example/$<Note>") << "the other fields are still written";
 }
 
@@ -164,7 +168,7 @@ TEST_F(DBSettings, ASnapshotWithCountZeroStillRotatesAndTheCountStays) {
     EXPECT_EQ(answers.titles()[0], "Snapshot Taken");
     EXPECT_EQ(text, "Snapshot taken.   Next time you save your file, this snapshot will be in the snapshot list.");
     EXPECT_TRUE(file_exists(snapshot(".bk0")));
-    EXPECT_EQ(window->db()->backup_count(), 0);
+    EXPECT_EQ(window->db()->files()->backup_count(), 0);
 }
 
 TEST_F(DBSettings, TheRestoreChooserOffersEveryFileTheRotationMakes) {
@@ -192,7 +196,7 @@ TEST_F(DBSettings, TheRestoreChooserOffersEveryFileTheRotationMakes) {
 TEST_F(DBSettings, RestoringTheSafetyCopyKeepsTheReplacedDataBesideIt) {
     ASSERT_EQ(make_directory(directory_part(snapshot("")), true), HVErrC_ok);
     std::string copy;
-    ASSERT_EQ(window->db()->export_database(snapshot(".bkc"), nullptr, false, std::string()), HVErrC_ok);
+    ASSERT_EQ(window->db()->transfer()->export_database(snapshot(".bkc"), nullptr, false, std::string()), HVErrC_ok);
     hvguitest::ModalAnswerer answers;
     std::string text;
     answers.then([&text](QWidget* box) {

@@ -2,6 +2,7 @@
 // its file read again from disk, never with nothing loaded: the commands
 // after it work, and no "Internal program error." is shown.
 #include "LibCore/fileutils/hviosseam.h"
+#include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/qt/tests/dbcmdtestsupport.h"
 #include "LibDatabase/qt/tests/wizardtestsupport.h"
 
@@ -58,7 +59,7 @@ TEST_F(HistoryReread, AnUndoThatCannotReadTheFileLeavesTheFileLoaded) {
         std::vector<std::string> boxes;
         {
             // Undo reads the state the steps build on: the base or the main file.
-            Unreadable unreadable({HVDatabase::scratch_file_path(path) + ".hvdbbase", path}, failures);
+            Unreadable unreadable({companion_file_path(path) + ".hvdbbase", path}, failures);
             ModalAnswerer answers;
             answers.then(press(1)).then([&boxes](QWidget* box) {
                 boxes.push_back(dbcmdtest::box_text(box));

@@ -5,6 +5,7 @@
 #include "LibDatabase/db/hvdbchecker.h"
 #include "LibDatabase/db/hvdbcheckitem.h"
 #include "LibDatabase/db/hvdbscript.h"
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvquery.h"
 #include "LibDatabase/db/hvvariable.h"
@@ -160,7 +161,7 @@ TEST_F(PassTest, AfterAMergeThePassIsOfKindNothingAndAnotherFollows) {
     const int records = db->object_slot_count();
     idle();
     EXPECT_EQ(pass(), 0);
-    EXPECT_TRUE(db->sync_state() == 2 || db->sync_state() == 3) << db->sync_state();
+    EXPECT_TRUE(db->linked()->pull_step() == 2 || db->linked()->pull_step() == 3) << db->linked()->pull_step();
     EXPECT_EQ(db->object_slot_count(), records + 1);
     EXPECT_TRUE(window->m_fullUpdatePending);
     EXPECT_FALSE(window->m_updateDue);

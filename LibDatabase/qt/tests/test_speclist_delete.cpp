@@ -2,6 +2,7 @@
 // schema whole, and the merge of a used spec into one of the same text.
 #include "LibDatabase/qt/tests/test_speclist_dialog.h"
 
+#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvdbindex.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
@@ -114,7 +115,7 @@ TEST_F(SchemaDelete, GuardedSpecsAreRefusedWithTheirReasons) {
 
 TEST_F(SchemaDelete, DefaultCannotGoEvenWhenNothingRefersToIt) {
     db()->find_object_spec(m_schema.topLevel)->set_text("# nothing\n");
-    ASSERT_EQ(db()->resolve_all_specs(false), HVErrC_ok);
+    ASSERT_EQ(db()->definitions()->resolve_all_specs(false), HVErrC_ok);
     const BoxSeen seen = delete_rows({"OS: Default"}, "Ok");
     EXPECT_EQ(seen.text, "Cannot delete... All databases must have a \"Default\" object spec.");
     EXPECT_TRUE(listed("OS: Default"));

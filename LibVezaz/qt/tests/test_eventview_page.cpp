@@ -1,6 +1,7 @@
 // The event page: its buttons and report, its links, acknowledging, completing and turning
 // it into a journal entry.
 #include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDatabase/db/hvlockfile.h"
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibDate/date/hvduration.h"
