@@ -1442,9 +1442,13 @@ void HVDBObject::set_variable(const std::string& tag, const std::string& value,
     if (variable != nullptr && variable->value() == value) return;
     if (variable != nullptr) {
         variable->set_value(value, true);
-        // An ancestor's variable: the records that read it are told there.
+        // An ancestor's variable is that ancestor's change: its readers are
+        // told there, and its stamp puts it into the step that is written.
         HVDBObject* holder = holder_of(variable);
-        if (holder != this) holder->note_change(true);
+        if (holder != this) {
+            holder->note_change(true);
+            holder->stamp(HV_LOCATION);
+        }
     } else
         add_variable(new HVVariable(tag, value, true));
     on_variable_set(tag, value);
