@@ -720,6 +720,15 @@ int HVDBObject::serialise(std::istream* in, std::ostream* out, const std::string
     return HVErrC_ok;
 }
 
+int HVDBObject::read_again_from_text(const std::string& text, int version) {
+    // A read keeps the variables it does not name, as a step's text read
+    // over the record it changes needs.
+    impl->drop_variables();
+    request_variable_update();
+    if (is_error(read_from_text(text, version))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
 int HVDBObject::serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix,
                                  int version) {
     if (in != nullptr) return read_fields(*in, prefix, version);

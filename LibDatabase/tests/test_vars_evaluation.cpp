@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <random>
 #include <sstream>
 #include <string>
@@ -240,6 +241,27 @@ struct UndoTwins {
         full.read_again_on_undo(true);
         return open_copy(source, name, incremental) && open_copy(source, name + "full", full);
     }
+    // The same committed edit of both; false when one fails.
+    bool edit(int index, const std::string& tag, const std::string& value, bool searchParents) {
+        return !is_error(ours.edit(index, tag, value, searchParents)) &&
+               !is_error(theirs.edit(index, tag, value, searchParents));
+    }
+    // An undo or a redo, after which the variables show the line, or not.
+    struct Step {
+        bool undo;
+        const char* line;
+        bool shown;
+    };
+    // Each step on both; after it, both hold the same variables.
+    void check(std::initializer_list<Step> steps) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.undo ? "undo, " : "redo, ") + step.line);
+            ASSERT_TRUE(undo_or_redo(step.undo));
+            const std::string now = ours.variables();
+            EXPECT_EQ(sorted_lines(now), sorted_lines(theirs.variables()));
+            EXPECT_EQ(step.shown, now.find(step.line) != std::string::npos) << now;
+        }
+    }
     // An undo (or a redo) of both; false when one fails.
     bool undo_or_redo(bool undo) {
         for (HVDatabase* database : {&incremental, static_cast<HVDatabase*>(&full)})
@@ -279,8 +301,7 @@ TEST(VarsEvaluation, UndoAndRedoGiveWhatAFullRecalculationGives) {
                 const char* tag = record == 0 || record == 6 ? "Title" : "Name";
                 const char* value = values[random() % 6];
                 done = "edit of " + std::to_string(record) + " " + tag + " to " + value;
-                ASSERT_FALSE(is_error(ours.edit(record, tag, value, false)));
-                ASSERT_FALSE(is_error(theirs.edit(record, tag, value, false)));
+                ASSERT_TRUE(twins.edit(record, tag, value, false));
             }
             SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) + ": " + done);
             ASSERT_EQ(sorted_lines(ours.variables()), sorted_lines(theirs.variables()));
@@ -295,23 +316,14 @@ TEST(VarsEvaluation, AWriteToAnAncestorsVariableIsUndoneAndRedoneWithItsStep) {
     HV_LOADED_DATABASE(source);
     UndoTwins twins;
     ASSERT_TRUE(twins.open(*source, "varsevalup"));
-    for (Twin* twin : {&twins.ours, &twins.theirs}) {
-        ASSERT_FALSE(is_error(twin->edit(2, "Title", "Garden", true)));
-        ASSERT_FALSE(is_error(twin->edit(4, "Name", "Solo", false)));
-    }
+    ASSERT_TRUE(twins.edit(2, "Title", "Garden", true));
+    ASSERT_TRUE(twins.edit(4, "Name", "Solo", false));
     const std::string ours = twins.ours.variables();
     EXPECT_NE(ours.find("0 Title=Garden"), std::string::npos) << ours;
-    const struct {
-        bool undo;
-        const char* title;  // the grandparent's title after it
-    } steps[] = {{true, "Garden"}, {true, "Home"}, {false, "Garden"}, {false, "Garden"}};
-    for (const auto& step : steps) {
-        ASSERT_TRUE(twins.undo_or_redo(step.undo));
-        SCOPED_TRACE(step.undo ? "undo" : "redo");
-        const std::string now = twins.ours.variables();
-        EXPECT_EQ(sorted_lines(now), sorted_lines(twins.theirs.variables()));
-        EXPECT_NE(now.find(std::string("0 Title=") + step.title), std::string::npos) << now;
-    }
+    twins.check({{true, "0 Title=Garden", true},
+                 {true, "0 Title=Home", true},
+                 {false, "0 Title=Garden", true},
+                 {false, "0 Title=Garden", true}});
 }
 
 // The same write, committed and followed by a kill: the file reopened holds
@@ -340,6 +352,20 @@ TEST(VarsEvaluation, AWriteToAnAncestorsVariableOutlivesAKill) {
     ASSERT_FALSE(reltest::reopen(reopened, path).failed());
     EXPECT_NE(live.find("0 Title=Garden"), std::string::npos) << live;
     EXPECT_EQ(sorted_lines(live), sorted_lines(Twin{*reopened, made.ids}.variables()));
+}
+
+// An edit that adds a variable no spec defines is undone whole: the record
+// is as reading the file again gives it; a redo brings the variable back.
+TEST(VarsEvaluation, AnUndoTakesAwayTheVariableItsEditAdded) {
+    HV_LOADED_DATABASE(source);
+    UndoTwins twins;
+    ASSERT_TRUE(twins.open(*source, "varsevaladded"));
+    ASSERT_TRUE(twins.edit(4, "Extra", "kept", false));
+    ASSERT_TRUE(twins.edit(1, "Extra", "$<Title> too", false));
+    twins.check({{true, "1 Extra=", false},
+                 {true, "4 Extra=", false},
+                 {false, "4 Extra=kept settled", true},
+                 {false, "1 Extra=$<Title> too settled", true}});
 }
 
 }  // namespace
