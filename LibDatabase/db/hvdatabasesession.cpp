@@ -123,7 +123,7 @@ int put_back(HVDatabase& database, HVDatabaseImpl& impl, const std::vector<HVDBS
     }
     for (const HVDBStepImages::Record& image : records) {
         HVDBObject* record = database.find_object(image.id);
-        if (is_error(record->read_from_text(before ? image.before : image.after, impl.m_appFileVersion)))
+        if (is_error(record->read_again_from_text(before ? image.before : image.after, impl.m_appFileVersion)))
             return trace_error(HV_LOCATION);
         if (is_error(database.apply_spec(record, record->spec_id(), false))) return trace_error(HV_LOCATION);
         database.note_record_changed(record, true);

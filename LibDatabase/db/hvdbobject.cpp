@@ -720,6 +720,15 @@ int HVDBObject::serialise(std::istream* in, std::ostream* out, const std::string
     return HVErrC_ok;
 }
 
+int HVDBObject::read_again_from_text(const std::string& text, int version) {
+    // A read keeps the variables it does not name, as a step's text read
+    // over the record it changes needs.
+    impl->drop_variables();
+    request_variable_update();
+    if (is_error(read_from_text(text, version))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
 int HVDBObject::serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix,
                                  int version) {
     if (in != nullptr) return read_fields(*in, prefix, version);
@@ -1442,9 +1451,13 @@ void HVDBObject::set_variable(const std::string& tag, const std::string& value,
     if (variable != nullptr && variable->value() == value) return;
     if (variable != nullptr) {
         variable->set_value(value, true);
-        // An ancestor's variable: the records that read it are told there.
+        // An ancestor's variable is that ancestor's change: its readers are
+        // told there, and its stamp puts it into the step that is written.
         HVDBObject* holder = holder_of(variable);
-        if (holder != this) holder->note_change(true);
+        if (holder != this) {
+            holder->note_change(true);
+            holder->stamp(HV_LOCATION);
+        }
     } else
         add_variable(new HVVariable(tag, value, true));
     on_variable_set(tag, value);

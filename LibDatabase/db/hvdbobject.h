@@ -45,6 +45,9 @@ public:
     std::ostream& dump(std::ostream& out, int indent) const override;
     int serialise(std::istream* in, std::ostream* out, const std::string& prefix,
                   int version) override;
+    // Reads the record from its whole text as a fresh read gives it: no
+    // variable is kept from before that the text and the spec do not give.
+    int read_again_from_text(const std::string& text, int version);
     void register_class() override;
     using HVObject::register_class;
 

@@ -7,11 +7,14 @@
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/databasetestsupport.h"
+#include "LibDatabase/tests/reliabletestsupport.h"
+#include "tests/support/childprocesstestsupport.h"
 #include "tests/support/hometestsupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <random>
 #include <sstream>
 #include <string>
@@ -176,14 +179,21 @@ TEST(VarsEvaluation, CommitsGiveWhatAFullRecalculationGives) {
     EXPECT_EQ(ours.variables(), theirs.variables());
 }
 
-// The built table written to a file of its own, opened by the database given.
-bool open_copy(HVDatabase& source, const std::string& name, HVDatabase& database) {
+// The built table written to a file of its own; its path, empty when the
+// write failed.
+std::string write_copy(HVDatabase& source, const std::string& name) {
     const std::string path = hvtest::fresh_dir(name) + "/records.hvprayer";
     hvtest::forget_companions(path);
     std::ostringstream text;
     if (is_error(source.write_file(text, 0, false, std::string())) || !hvtest::write_file(path, text.str()))
-        return false;
-    return !is_error(database.open(path, false, std::string(), true, true, false));
+        return std::string();
+    return path;
+}
+
+// The same, opened by the database given.
+bool open_copy(HVDatabase& source, const std::string& name, HVDatabase& database) {
+    const std::string path = write_copy(source, name);
+    return !path.empty() && !is_error(database.open(path, false, std::string(), true, true, false));
 }
 
 // A record at the top of the tree, read from a file, tells its changes as one
@@ -215,21 +225,64 @@ std::string sorted_lines(const std::string& text) {
     return sorted;
 }
 
+// The built table on two files of its own: the one as the program runs it,
+// and its twin, whose commits evaluate every record and whose undo and redo
+// read the file again.
+struct UndoTwins {
+    HVDatabase incremental{"HarvoltTest"};
+    FullDatabase full;
+    Twin ours{incremental, {}};
+    Twin theirs{full, {}};
+
+    // The table built without auto-numbers in source, then written to the
+    // two files and opened; false when any of it fails.
+    bool open(HVDatabase& source, const std::string& name) {
+        Twin made{source, {}};
+        if (!made.build(kUnnumbered)) return false;
+        ours.ids = theirs.ids = made.ids;
+        full.journal()->read_again_on_undo(true);
+        return open_copy(source, name, incremental) && open_copy(source, name + "full", full);
+    }
+    // The same committed edit of both; false when one fails.
+    bool edit(int index, const std::string& tag, const std::string& value, bool searchParents) {
+        return !is_error(ours.edit(index, tag, value, searchParents)) &&
+               !is_error(theirs.edit(index, tag, value, searchParents));
+    }
+    // An undo or a redo, after which the variables show the line, or not.
+    struct Step {
+        bool undo;
+        const char* line;
+        bool shown;
+    };
+    // Each step on both; after it, both hold the same variables.
+    void check(std::initializer_list<Step> steps) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.undo ? "undo, " : "redo, ") + step.line);
+            ASSERT_TRUE(undo_or_redo(step.undo));
+            const std::string now = ours.variables();
+            EXPECT_EQ(sorted_lines(now), sorted_lines(theirs.variables()));
+            EXPECT_EQ(step.shown, now.find(step.line) != std::string::npos) << now;
+        }
+    }
+    // An undo (or a redo) of both; false when one fails.
+    bool undo_or_redo(bool undo) {
+        for (HVDatabase* database : {&incremental, static_cast<HVDatabase*>(&full)})
+            if (is_error(undo ? database->undo() : database->redo())) return false;
+        return true;
+    }
+};
+
 // Random commits, undos and redos on a file, each done alike on a twin file
 // whose commits evaluate every record and whose undo and redo read the file
 // again: values that read the record's own variables, its parent's and its
 // grandparent's, an expression, a reference to itself and one to nothing.
 TEST(VarsEvaluation, UndoAndRedoGiveWhatAFullRecalculationGives) {
     HV_LOADED_DATABASE(source);
-    Twin made{*source, {}};
-    ASSERT_TRUE(made.build(kUnnumbered));
-    HVDatabase incremental("HarvoltTest");
-    FullDatabase full;
-    ASSERT_TRUE(open_copy(*source, "varsevalundo", incremental));
-    ASSERT_TRUE(open_copy(*source, "varsevalundofull", full));
-    full.journal()->read_again_on_undo(true);
-    Twin ours{incremental, made.ids};
-    Twin theirs{full, made.ids};
+    UndoTwins twins;
+    ASSERT_TRUE(twins.open(*source, "varsevalundo"));
+    HVDatabase& incremental = twins.incremental;
+    Twin& ours = twins.ours;
+    Twin& theirs = twins.theirs;
     ASSERT_EQ(sorted_lines(ours.variables()), sorted_lines(theirs.variables()));
 
     const char* const values[] = {"Garden", "Anna", "12", "$<Title> again", "$<^Name> too", "$<Nowhere>"};
@@ -240,25 +293,81 @@ TEST(VarsEvaluation, UndoAndRedoGiveWhatAFullRecalculationGives) {
             std::string done;
             if (kind == 4 && incremental.can_undo()) {
                 done = "undo";
-                ASSERT_FALSE(is_error(incremental.undo()));
-                ASSERT_FALSE(is_error(full.undo()));
+                ASSERT_TRUE(twins.undo_or_redo(true));
             } else if (kind == 5 && incremental.can_redo()) {
                 done = "redo";
-                ASSERT_FALSE(is_error(incremental.redo()));
-                ASSERT_FALSE(is_error(full.redo()));
+                ASSERT_TRUE(twins.undo_or_redo(false));
             } else {
                 // A variable its spec defines: the parents' title, the others' name.
-                const int record = static_cast<int>(random() % made.ids.size());
+                const int record = static_cast<int>(random() % ours.ids.size());
                 const char* tag = record == 0 || record == 6 ? "Title" : "Name";
                 const char* value = values[random() % 6];
                 done = "edit of " + std::to_string(record) + " " + tag + " to " + value;
-                ASSERT_FALSE(is_error(ours.edit(record, tag, value, false)));
-                ASSERT_FALSE(is_error(theirs.edit(record, tag, value, false)));
+                ASSERT_TRUE(twins.edit(record, tag, value, false));
             }
             SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) + ": " + done);
             ASSERT_EQ(sorted_lines(ours.variables()), sorted_lines(theirs.variables()));
         }
     }
+}
+
+// A grandchild's write to its grandparent's title, found by searching its
+// parents, is the grandparent's change: its step holds it, so an undo and a
+// redo give what reading the file again gives.
+TEST(VarsEvaluation, AWriteToAnAncestorsVariableIsUndoneAndRedoneWithItsStep) {
+    HV_LOADED_DATABASE(source);
+    UndoTwins twins;
+    ASSERT_TRUE(twins.open(*source, "varsevalup"));
+    ASSERT_TRUE(twins.edit(2, "Title", "Garden", true));
+    ASSERT_TRUE(twins.edit(4, "Name", "Solo", false));
+    const std::string ours = twins.ours.variables();
+    EXPECT_NE(ours.find("0 Title=Garden"), std::string::npos) << ours;
+    twins.check({{true, "0 Title=Garden", true},
+                 {true, "0 Title=Home", true},
+                 {false, "0 Title=Garden", true},
+                 {false, "0 Title=Garden", true}});
+}
+
+// The same write, committed and followed by a kill: the file reopened holds
+// what the live database held.
+TEST(VarsEvaluation, AWriteToAnAncestorsVariableOutlivesAKill) {
+    HV_LOADED_DATABASE(source);
+    Twin made{*source, {}};
+    ASSERT_TRUE(made.build(kUnnumbered));
+    const std::string path = write_copy(*source, "varsevalupkill");
+    ASSERT_FALSE(path.empty());
+    const hvtest::ChildEnd end = hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
+        HVDatabase database("HarvoltTest");
+        const reltest::Attempt opened = reltest::open_database(database, path);
+        if (opened.failed()) channel.send("failed: " + opened.text());
+        Twin live{database, made.ids};
+        if (opened.failed() || is_error(live.edit(2, "Title", "Garden", true))) return 3;
+        std::istringstream lines(live.variables());
+        for (std::string line; std::getline(lines, line);) channel.send(line);
+        ::kill(::getpid(), SIGKILL);
+        return 4;
+    });
+    ASSERT_EQ(SIGKILL, end.signal) << end.describe();
+    std::string live;
+    for (const std::string& line : end.lines) live += line + '\n';
+    std::unique_ptr<HVDatabase> reopened;
+    ASSERT_FALSE(reltest::reopen(reopened, path).failed());
+    EXPECT_NE(live.find("0 Title=Garden"), std::string::npos) << live;
+    EXPECT_EQ(sorted_lines(live), sorted_lines(Twin{*reopened, made.ids}.variables()));
+}
+
+// An edit that adds a variable no spec defines is undone whole: the record
+// is as reading the file again gives it; a redo brings the variable back.
+TEST(VarsEvaluation, AnUndoTakesAwayTheVariableItsEditAdded) {
+    HV_LOADED_DATABASE(source);
+    UndoTwins twins;
+    ASSERT_TRUE(twins.open(*source, "varsevaladded"));
+    ASSERT_TRUE(twins.edit(4, "Extra", "kept", false));
+    ASSERT_TRUE(twins.edit(1, "Extra", "$<Title> too", false));
+    twins.check({{true, "1 Extra=", false},
+                 {true, "4 Extra=", false},
+                 {false, "4 Extra=kept settled", true},
+                 {false, "1 Extra=$<Title> too settled", true}});
 }
 
 }  // namespace
