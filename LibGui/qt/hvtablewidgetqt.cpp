@@ -7,6 +7,7 @@
 #include "LibGui/qt/hvfitdelegateqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 
+#include <QAbstractButton>
 #include <QBrush>
 #include <QColor>
 #include <QEvent>
@@ -44,6 +45,9 @@ HVTableWidgetQt::HVTableWidgetQt(QWidget* parent)
       m_loadedSelectable(false),
       m_fitDelegate(new HVFitDelegateQt(this)) {
     setItemDelegate(m_fitDelegate);
+    // Qt's own corner button, the only button the view makes, selects every cell.
+    if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+        corner->setAccessibleName(tr("Select all"));
     m_scrollTimer.setSingleShot(true);
     const QAbstractItemModel* cells = model();
     const auto changed = [this] { m_fillHeld = false; };

@@ -1,5 +1,6 @@
 // The table filled from a presentation table and refilled.
 #include "LibGui/qt/hvfitdelegateqt.h"
+#include "LibGui/qt/tests/accessibletestsupport.h"
 #include "LibGui/qt/tests/tablewidgettestsupport.h"
 
 #include <QFontMetrics>
@@ -58,6 +59,16 @@ TEST_F(TableFill, CellsHeadersAndIdsComeFromTheTable) {
     EXPECT_EQ(table->item_id(table->item(0, 1)), HVId(7));
     EXPECT_EQ(table->cell_id(5, 5), HVId());
     EXPECT_EQ(table->cell_text(5, 5), "");
+}
+
+// The picture-less button in the headers' corner says what it does.
+TEST_F(TableFill, TheCornerButtonIsNamedForSelectingEveryCell) {
+    table->load_table(make_table({"A", "B"}, {"1", "2"}, {{"x", "y"}, {"z", "w"}}, {7, 8}), HVIdList(), true, true);
+    auto* corner = table->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(hvguitest::accessible_name(corner).toStdString(), "Select all");
+    QTest::mouseClick(corner, Qt::LeftButton);
+    EXPECT_EQ(table->selectedItems().size(), 4);
 }
 
 TEST_F(TableFill, FlagsFollowReadOnlyAndSelectable) {

@@ -176,6 +176,7 @@ void HVCalMainQt::build_buttons() {
     impl->m_dayField = new QLineEdit(m_topButtons);
     impl->m_dayField->setObjectName("dayField");
     impl->m_dayField->setToolTip("The day shown: type another day to go there.");
+    impl->m_dayField->setAccessibleName(tr("Day shown"));
     m_topButtons->place_button(impl->m_dayField, "The day shown: type another day to go there.", false, false);
     m_topButtons->add_action_button(actionNextDay, false, false, false, true);
     m_topButtons->add_action_button(actionToday, false, false, true, false);
@@ -183,6 +184,7 @@ void HVCalMainQt::build_buttons() {
     impl->m_filterField = new HVLineEditQt(m_topButtons);
     impl->m_filterField->setObjectName("filterField");
     impl->m_filterField->setPlaceholderText("Filter");
+    impl->m_filterField->setAccessibleName(tr("Filter the rows"));
     m_topButtons->place_button(impl->m_filterField, "Show only the rows that hold this text.", false, true);
     m_topButtons->add_button("", ":/LibGui/images/32/Menu.png",
                              "The Harvolt Nibbla utility menu.\n(Settings, Targets, Meals, User Details)", false,

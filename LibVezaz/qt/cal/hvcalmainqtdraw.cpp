@@ -213,6 +213,9 @@ int HVCalMainQt::fill_day_table(const HVDCalPage& page) {
                 plan->setCheckable(true);
                 plan->setChecked(true);
                 plan->setToolTip("Uncheck once this is eaten or done.");
+                plan->setAccessibleName(tr("%1 planned for %2")
+                                            .arg(QString::fromStdString(entry.m_name),
+                                                 QString::fromStdString(group.m_name.m_text)));
                 plan->setProperty("ID", entry.m_id);
                 connect(plan, &QPushButton::toggled, this, &HVCalMainQt::plan_changed);
                 dayTable->setCellWidget(row, planColumn, plan);

@@ -92,12 +92,14 @@ private:
     // Rows of the list (hvdcalhomepageqtrows.cpp).
     void add_meal_row(HVDMeal* meal, const HVDate& due, const HVDate& today);
     bool add_record_rows(HVDMeal* meal, const HVDate& due);
-    void add_record_row(HVDRecord* record, const std::string& name);
+    // The subject names the record's controls for a screen reader: its food and meal.
+    void add_record_row(HVDRecord* record, const std::string& name, const std::string& subject);
     void add_target_hints();
     void add_target_hint(HVDCalTarget* target, double missing);
     void add_suggestion_rows(QTreeWidgetItem* parent, HVDCalTarget* target, double missing);
+    // The name tells a screen reader what the picture-only button does, and for what.
     QPushButton* add_row_button(QTreeWidgetItem* row, int column, const char* icon, const std::string& tip,
-                                void (HVDCalHomePageQt::*slot)(), bool fixed = true);
+                                const QString& name, void (HVDCalHomePageQt::*slot)(), bool fixed = true);
 
     // Slot helpers.
     QPushButton* sender_button() const;

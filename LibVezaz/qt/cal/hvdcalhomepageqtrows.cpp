@@ -79,11 +79,13 @@ int HVDCalHomePageQt::fill_rows() {
 }
 
 QPushButton* HVDCalHomePageQt::add_row_button(QTreeWidgetItem* row, int column, const char* icon,
-                                              const std::string& tip, void (HVDCalHomePageQt::*slot)(), bool fixed) {
+                                              const std::string& tip, const QString& name,
+                                              void (HVDCalHomePageQt::*slot)(), bool fixed) {
     auto* button = new QPushButton;
     button->setIcon(QIcon(icon));
     button->setFlat(true);
     button->setToolTip(plain_tip(tip));
+    button->setAccessibleName(name);
     if (fixed) {
         button->setFixedSize(30, 25);
         button->setStyleSheet(button->styleSheet() + "\nQPushButton {\npadding: 0px\n}");
@@ -107,9 +109,12 @@ void HVDCalHomePageQt::add_meal_row(HVDMeal* meal, const HVDate& due, const HVDa
     const std::string tickTip =
         exercise ? "Mark the exercise session as complete." : "Mark " + meal->name() + " as complete.";
     const QString dueText = QString::fromStdString(due.format("%D"));
+    const QString mealName = QString::fromStdString(meal->name());
+    const QString addName = exercise ? tr("Record an exercise session for %1") : tr("Record a food for %1");
     for (QPushButton* button : {add_row_button(row, 0, daily ? kEditIcon : day ? kStepsIcon : kAddIcon, addTip,
-                                               &HVDCalHomePageQt::add_meal),
-                                add_row_button(row, 1, kTickIcon, tickTip, &HVDCalHomePageQt::complete_meal)}) {
+                                               addName.arg(mealName), &HVDCalHomePageQt::add_meal),
+                                add_row_button(row, 1, kTickIcon, tickTip, tr("Mark %1 as complete").arg(mealName),
+                                               &HVDCalHomePageQt::complete_meal)}) {
         button->setProperty("Meal", meal->id());
         button->setProperty("Date", dueText);
     }
@@ -128,16 +133,17 @@ bool HVDCalHomePageQt::add_record_rows(HVDMeal* meal, const HVDate& due) {
         HVDRecord* record = records.at(i);
         const HVDInput* input = manager()->find_input(record->input_id());
         if (!input) input = record->one_off_input();
-        if (input) add_record_row(record, input->name());
+        if (input) add_record_row(record, input->name(), input->name() + " at " + meal->name());
     }
     return records.size() > 0 || !meal->check();
 }
 
-void HVDCalHomePageQt::add_record_row(HVDRecord* record, const std::string& name) {
+void HVDCalHomePageQt::add_record_row(HVDRecord* record, const std::string& name, const std::string& subject) {
     QTreeWidgetItem* row = add_text_row(m_rowsList, nullptr, record->make_id(-1), "  " + name);
     auto* field = new HVLineEditQt(nullptr);
     field->setText(QString::fromStdString(HVLocale::instance()->format_number(record->quantity(), "%g")));
     field->setProperty("Record", record->id());
+    field->setAccessibleName(tr("Serves of %1").arg(QString::fromStdString(subject)));
     field->setMaximumWidth(30);
     field->set_select_on_focus(true);
     connect(field, &QLineEdit::returnPressed, this, &HVDCalHomePageQt::quantity_changed);
@@ -149,8 +155,9 @@ void HVDCalHomePageQt::add_record_row(HVDRecord* record, const std::string& name
     }
     if (!record->is_planned()) return;
     m_planSeen = true;
-    QPushButton* plan =
-        add_row_button(row, 2, kTodoIcon, "Convert to an actual record.", &HVDCalHomePageQt::convert_plan);
+    QPushButton* plan = add_row_button(row, 2, kTodoIcon, "Convert to an actual record.",
+                                       tr("Make the plan of %1 a record").arg(QString::fromStdString(subject)),
+                                       &HVDCalHomePageQt::convert_plan);
     plan->setProperty("Record", record->id());
 }
 
@@ -187,11 +194,13 @@ void HVDCalHomePageQt::add_target_hint(HVDCalTarget* target, double missing) {
     const std::string text =
         "You need " + amount_text(missing, target->units()) + " more " + target->name() + " today.";
     QTreeWidgetItem* row = add_text_row(m_rowsList, nullptr, target->make_id(-1), text);
-    QPushButton* dismiss =
-        add_row_button(row, 0, kDeleteIcon, "Dismiss the target for today.", &HVDCalHomePageQt::dismiss_target);
-    QPushButton* suggest =
-        add_row_button(row, 1, kSuggestIcon, "Go to suggestions for this target.", &HVDCalHomePageQt::go_suggest,
-                       false);
+    const QString targetName = QString::fromStdString(target->name());
+    QPushButton* dismiss = add_row_button(row, 0, kDeleteIcon, "Dismiss the target for today.",
+                                          tr("Dismiss the %1 target for today").arg(targetName),
+                                          &HVDCalHomePageQt::dismiss_target);
+    QPushButton* suggest = add_row_button(row, 1, kSuggestIcon, "Go to suggestions for this target.",
+                                          tr("Go to suggestions for %1").arg(targetName),
+                                          &HVDCalHomePageQt::go_suggest, false);
     suggest->setMaximumWidth(25);
     for (QPushButton* button : {dismiss, suggest}) button->setProperty("Target", target->id());
     add_suggestion_rows(row, target, missing);
@@ -209,8 +218,11 @@ void HVDCalHomePageQt::add_suggestion_rows(QTreeWidgetItem* parent, HVDCalTarget
                                             : "  " + std::to_string(serves) + "x " + input->name() +
                                                   " would give you " + amount_text(serves * perServe, target->units());
         QTreeWidgetItem* row = add_text_row(m_rowsList, parent, input->make_id(-1), text);
-        QPushButton* add = add_row_button(row, 1, kAddIcon, "Convert this recommendation to a plan or record.",
-                                          &HVDCalHomePageQt::add_recommendation);
+        QPushButton* add = add_row_button(
+            row, 1, kAddIcon, "Convert this recommendation to a plan or record.",
+            tr("Plan or record %1 for %2").arg(QString::fromStdString(input->name()),
+                                               QString::fromStdString(target->name())),
+            &HVDCalHomePageQt::add_recommendation);
         add->setProperty("Quantity", serves);
         add->setProperty("Input", input->id());
     }

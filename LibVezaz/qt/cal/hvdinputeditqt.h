@@ -112,7 +112,8 @@ private:
     void fill_total_column(int column);
     void add_size_cells();
     void add_units_cell();
-    QPushButton* add_cell_button(int row, int column, const char* icon, const std::string& tip);
+    // The name tells a screen reader what the picture-only button does, and to what.
+    QPushButton* add_cell_button(int row, int column, const char* icon, const std::string& tip, const QString& name);
     int read_table();
     int update_mets_fields();
     void update_guide();

@@ -79,8 +79,10 @@ int HVDInputEditQt::fill_values_table() {
         const int row = kFirstTargetRow + static_cast<int>(i);
         const HVDCalTarget* target = manager->find_target(id);
         const int units = target->units();
-        table->setVerticalHeaderItem(row, new_item(target->name() + " (" + HVUnits::unit_name(units) + ")", HVId(id)));
-        table->add_edit_cell(row, 0, HVId(id), m_input->scaled_amount_text(id, units, 1.0, 0), false);
+        const std::string heading = target->name() + " (" + HVUnits::unit_name(units) + ")";
+        table->setVerticalHeaderItem(row, new_item(heading, HVId(id)));
+        table->add_edit_cell(row, 0, HVId(id), m_input->scaled_amount_text(id, units, 1.0, 0), false)
+            ->setAccessibleName(tr("%1 per serve").arg(qt_text(heading)));
     }
     table->blockSignals(false);
     if (is_error(fill_recipe_table())) return trace_error(HV_LOCATION);
@@ -99,7 +101,8 @@ void HVDInputEditQt::add_size_cells() {
     }
     table->setItem(kAmountRow, 0, shown_item(size, kGrey, Qt::ItemIsSelectable | Qt::ItemIsEnabled, true));
     QPushButton* button = add_cell_button(kAmountRow, 0, kEditIcon,
-                                          "Adjust the serving size and other values at the same time.");
+                                          "Adjust the serving size and other values at the same time.",
+                                          tr("Change the serving size"));
     connect(button, &QPushButton::clicked, this, &HVDInputEditQt::change_size);
 }
 
@@ -108,7 +111,8 @@ void HVDInputEditQt::add_units_cell() {
     if (!m_isNew) {
         table->setItem(kUnitsRow, 0, shown_item(units, kGrey, Qt::ItemIsSelectable | Qt::ItemIsEnabled, true));
         QPushButton* button = add_cell_button(kUnitsRow, 0, kEditIcon,
-                                              "Adjust the serving units without changing the actual value.");
+                                              "Adjust the serving units without changing the actual value.",
+                                              tr("Change the serving units"));
         connect(button, &QPushButton::clicked, this, &HVDInputEditQt::change_units);
         return;
     }
@@ -124,13 +128,15 @@ void HVDInputEditQt::add_units_cell() {
 }
 
 // The button sits at the cell's left, so that the cell's right-aligned text shows.
-QPushButton* HVDInputEditQt::add_cell_button(int row, int column, const char* icon, const std::string& tip) {
+QPushButton* HVDInputEditQt::add_cell_button(int row, int column, const char* icon, const std::string& tip,
+                                             const QString& name) {
     auto* holder = new QWidget(table);
     auto* row_layout = new QHBoxLayout(holder);
     row_layout->setContentsMargins(0, 0, 0, 0);
     auto* button = new QPushButton(holder);
     button->setIcon(QIcon(icon));
     button->setToolTip(qt_text(tip));
+    button->setAccessibleName(name);
     button->setMinimumWidth(kCellButtonWidth);
     button->setMaximumWidth(kCellButtonWidth);
     button->setAutoDefault(false);
@@ -174,7 +180,9 @@ void HVDInputEditQt::fill_ingredient_column(int column, int index) {
     table->setItem(kUnitsRow, column, shown_item(units, mismatch ? kMismatch : kGrey, Qt::NoItemFlags, true, id));
     QPushButton* remove = add_cell_button(kUnitsRow, column, ":/LibGui/images/32/Delete.png",
                                           m_food ? "Remove this food from the recipe"
-                                                 : "Remove this exercise from the session");
+                                                 : "Remove this exercise from the session",
+                                          (m_food ? tr("Remove %1 from the recipe") : tr("Remove %1 from the session"))
+                                              .arg(qt_text(ingredient->name())));
     remove->setProperty("Link", index);
     connect(remove, &QPushButton::clicked, this, &HVDInputEditQt::delete_recipe);
     table->setHorizontalHeaderItem(column, new_item(ingredient->name(), id));
