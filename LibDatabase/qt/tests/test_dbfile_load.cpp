@@ -9,7 +9,9 @@
 #include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
+#include "LibGui/qt/tests/errordlgtestsupport.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
+#include "tests/support/fulldisktestsupport.h"
 #include "tests/support/hometestsupport.h"
 
 #include <functional>
@@ -146,6 +148,23 @@ private:
     bool m_failingCopy;
 };
 
+// The first full update changes a record and then fills the disk: the
+// save that follows the load meets a full disk.
+class FirstPassFillsTheDisk : public FirstPassChanges {
+public:
+    explicit FirstPassFillsTheDisk(const hvtest::FullDisk& disk) : FirstPassChanges(false), m_disk(disk) {}
+    int update(int kind) override {
+        const bool first = kind == 2 && kinds.empty();
+        const int status = FirstPassChanges::update(kind);
+        if (first) filled = m_disk.fill();
+        return status;
+    }
+    bool filled = false;
+
+private:
+    const hvtest::FullDisk& m_disk;
+};
+
 // The first full update files a record with a variable its spec lacks, so
 // the check of the records after a load has a finding.
 class FirstPassFinds : public dbwintest::TestDatabase {
@@ -268,6 +287,41 @@ TEST_F(FirstSaveTest, AFailedValidationAfterThePaintIsToldAndKeepsThePreviousFil
     EXPECT_EQ(m_before, hvtest::read_file(m_path));
     EXPECT_FALSE(file_exists(last_known_good()));
     EXPECT_TRUE(m_window->db()->changed_since_full_write());
+}
+
+// The first save after a load on a real full disk is told in the program's
+// own error dialog in words (the file, the system's reason, that the edits
+// are kept), never "Internal program error."; its OK leaves the program
+// running with the file open and the edits unsaved.
+TEST_F(FirstSaveTest, AFullDiskAtTheFirstSaveIsToldInWordsAndTheProgramGoesOn) {
+    hvtest::FullDisk disk("firstsavedisk", "256k");
+    if (!disk.skip_reason().empty()) GTEST_SKIP() << disk.skip_reason();
+    // An earlier test's request to end the program would close every dialog at once.
+    dbwintest::forget_exit_request();
+    m_folder = disk.folder();
+    auto* database = new FirstPassFillsTheDisk(disk);
+    std::vector<std::string> texts;
+    {
+        hvguitest::AnsweredErrorDialog dialog;
+        dialog.run([&] {
+            ASSERT_TRUE(start_on(std::unique_ptr<dbwintest::TestDatabase>(database)));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.texts.empty(); }, 5000));
+            // What the dialog's OK queued has run by then.
+            QCoreApplication::sendPostedEvents();
+        });
+        texts = dialog.texts;
+    }
+    EXPECT_TRUE(database->filled);
+    EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
+    EXPECT_TRUE(m_window->db()->is_loaded());
+    EXPECT_TRUE(m_window->db()->changed_since_full_write());
+    ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+    // The base copy is the first write the disk refuses.
+    EXPECT_EQ(texts[0], m_path + " could not be saved:\nCould not write " + HVDatabase::scratch_file_path(m_path) +
+                            ".hvdbbase (No space left on device)\nYour edits are kept: they are there again when it "
+                            "is next opened.");
+    m_window.reset();
+    EXPECT_TRUE(disk.empty());
 }
 
 // The check of every record waits for the first paint too; its findings then
