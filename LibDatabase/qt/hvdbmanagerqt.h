@@ -281,6 +281,8 @@ private:
     // saved and closed, any other keeps its session for the next open.
     void keep_data_for_exit();
     void end_program(int status);
+    int quit_after_refused_save();
+    void stop_timed_passes();
     bool is_active_here() const;
     bool is_paint_here(const QObject* watched, const QEvent* event) const;
 
