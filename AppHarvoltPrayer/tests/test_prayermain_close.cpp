@@ -122,7 +122,7 @@ protected:
         return dialog.texts;
     }
 
-    static const int kStillRunning = 99;
+    static constexpr int kStillRunning = 99;
     NoStandIn m_noStandIn;
     hvguitest::WindowSettings m_settings{"prayermainclose"};
     AppHarvoltPrayer m_app;
@@ -178,36 +178,67 @@ enum class Ending { Quit, CloseBox };
 struct EndCase {
     const char* name;
     Ending ending;
-    HVIosSeam::Call refusedCall;  // Write: the real full disk
-    int error;
+    hvtest::SaveRefusal refusal;
 };
 
 const EndCase kEndCases[] = {
-    {"QuitOnAFullDisk", Ending::Quit, HVIosSeam::Write, ENOSPC},
-    {"CloseBoxOnAFullDisk", Ending::CloseBox, HVIosSeam::Write, ENOSPC},
-    {"QuitOnALockedFile", Ending::Quit, HVIosSeam::Rename, EBUSY},
-    {"CloseBoxOnALockedFile", Ending::CloseBox, HVIosSeam::Rename, EBUSY},
-    {"QuitInAReadOnlyFolder", Ending::Quit, HVIosSeam::MakeTemporary, EACCES},
-    {"CloseBoxInAReadOnlyFolder", Ending::CloseBox, HVIosSeam::MakeTemporary, EACCES},
+    {"QuitOnAFullDisk", Ending::Quit, {"", HVIosSeam::Write, ENOSPC}},
+    {"CloseBoxOnAFullDisk", Ending::CloseBox, {"", HVIosSeam::Write, ENOSPC}},
+    {"QuitOnALockedFile", Ending::Quit, {"", HVIosSeam::Rename, EBUSY}},
+    {"CloseBoxOnALockedFile", Ending::CloseBox, {"", HVIosSeam::Rename, EBUSY}},
+    {"QuitInAReadOnlyFolder", Ending::Quit, {"", HVIosSeam::MakeTemporary, EACCES}},
+    {"CloseBoxInAReadOnlyFolder", Ending::CloseBox, {"", HVIosSeam::MakeTemporary, EACCES}},
 };
 
 void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
 
-// The faults of the I/O seam, on the files of one folder only: another
-// program locks the data file, not the configuration.
-class FolderFaults : public HVTestIosSeam {
-public:
-    explicit FolderFaults(const std::string& folder) : m_folder(folder + "/") {}
-    int intercept(Call call, const char* path) override {
-        const bool inFolder = path != nullptr && std::string(path).rfind(m_folder, 0) == 0;
-        return inFolder ? HVTestIosSeam::intercept(call, path) : 0;
+// The program started on a folder whose file refuses saves as the case says,
+// saved whole once, with three edits committed after.
+class PrayerMainRefusing : public PrayerMainClose {
+protected:
+    bool full_disk_missing(const hvtest::SaveRefusal& r) const {
+        return r.full_disk() && !m_disk.skip_reason().empty();
+    }
+    void start_refusing(const hvtest::SaveRefusal& r) {
+        // The exit status is the program's own only while it is the application object.
+        ASSERT_EQ(HVApplicationQt::instance(), &m_app) << "an application object made before stands in for it";
+        const bool fullDisk = r.full_disk();
+        const std::string folder = fullDisk ? m_disk.folder() : hvtest::fresh_dir("prayermainrefusing");
+        ASSERT_TRUE(start(folder));
+        // The first save after the load, which waits for the window's first
+        // paint, is done before the file refuses saves.
+        PrayerDB* db = m_app.main_window()->database();
+        m_app.main_window()->repaint();
+        ASSERT_TRUE(QTest::qWaitFor([db] { return !db->changed_since_full_write(); }, 20000));
+        commit_three_edits();
+        if (fullDisk) {
+            ASSERT_TRUE(m_disk.fill());
+        } else {
+            m_refusing.reset(new HVFolderTestIosSeam(folder));
+            m_refusing->fail_kind_from(r.call, r.error, 1);
+        }
+    }
+    // With the program ended: the one message named the file, the reason and
+    // that the edits are kept, and they are there when the file is next opened.
+    void expect_told_and_kept_after_end(const std::vector<std::string>& texts, const hvtest::SaveRefusal& r) {
+        m_app.close_all();
+        m_refusing.reset();
+        if (r.full_disk()) ASSERT_TRUE(m_disk.empty());
+        ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+        EXPECT_EQ(texts[0].rfind(m_path + " could not be saved:\n", 0), 0u) << texts[0];
+        EXPECT_NE(texts[0].find(std::strerror(r.error)), std::string::npos) << texts[0];
+        EXPECT_NE(texts[0].find("\nYour edits are kept: they are there again when it is next opened."),
+                  std::string::npos)
+            << texts[0];
+        EXPECT_TRUE(file_exists(companion_file_path(m_path) + ".bpu"));
+        EXPECT_EQ(reopened_summaries(m_path), std::vector<std::string>{"Healing 3"});
     }
 
-private:
-    std::string m_folder;
+    hvtest::FullDisk m_disk{"prayermainrefusingdisk", "256k"};
+    std::unique_ptr<HVFolderTestIosSeam> m_refusing;
 };
 
-class PrayerMainEnd : public PrayerMainClose, public ::testing::WithParamInterface<EndCase> {};
+class PrayerMainEnd : public PrayerMainRefusing, public ::testing::WithParamInterface<EndCase> {};
 
 // A save that the disk or the file refuses on the way out is told once, in
 // the program's own error dialog, in words that name the file, the reason
@@ -216,26 +247,9 @@ class PrayerMainEnd : public PrayerMainClose, public ::testing::WithParamInterfa
 // when the file is next opened.
 TEST_P(PrayerMainEnd, ARefusedSaveOnTheWayOutIsToldAndTheProgramEndsNormally) {
     const EndCase& c = GetParam();
-    // The exit status is the program's own only while it is the application object.
-    ASSERT_EQ(HVApplicationQt::instance(), &m_app) << "an application object made before stands in for it";
-    const bool fullDisk = c.refusedCall == HVIosSeam::Write;
-    hvtest::FullDisk disk("prayermainenddisk", "256k");
-    if (fullDisk && !disk.skip_reason().empty()) GTEST_SKIP() << disk.skip_reason();
-    const std::string folder = fullDisk ? disk.folder() : hvtest::fresh_dir("prayermainend");
-    ASSERT_TRUE(start(folder));
-    // The first save after the load, which waits for the window's first
-    // paint, is done before the file refuses saves.
-    PrayerDB* db = m_app.main_window()->database();
-    m_app.main_window()->repaint();
-    ASSERT_TRUE(QTest::qWaitFor([db] { return !db->changed_since_full_write(); }, 20000));
-    commit_three_edits();
-    std::unique_ptr<FolderFaults> refusing;
-    if (fullDisk) {
-        ASSERT_TRUE(disk.fill());
-    } else {
-        refusing.reset(new FolderFaults(folder));
-        refusing->fail_kind_from(c.refusedCall, c.error, 1);
-    }
+    if (full_disk_missing(c.refusal)) GTEST_SKIP() << m_disk.skip_reason();
+    start_refusing(c.refusal);
+    if (HasFatalFailure()) return;
     int exitCode = -1;
     const std::vector<std::string> texts = end_in_program(
         [&c](PrayerMainQt* window) {
@@ -250,19 +264,34 @@ TEST_P(PrayerMainEnd, ARefusedSaveOnTheWayOutIsToldAndTheProgramEndsNormally) {
         EXPECT_EQ(exitCode, 0);
     else
         EXPECT_FALSE(m_app.main_window()->isVisible());
-    m_app.close_all();
-    refusing.reset();
-    if (fullDisk) ASSERT_TRUE(disk.empty());
-    ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
-    EXPECT_EQ(texts[0].rfind(m_path + " could not be saved:\n", 0), 0u) << texts[0];
-    EXPECT_NE(texts[0].find(std::strerror(c.error)), std::string::npos) << texts[0];
-    EXPECT_NE(texts[0].find("\nYour edits are kept: they are there again when it is next opened."), std::string::npos)
-        << texts[0];
-    EXPECT_TRUE(file_exists(companion_file_path(m_path) + ".bpu"));
-    EXPECT_EQ(reopened_summaries(m_path), std::vector<std::string>{"Healing 3"});
+    expect_told_and_kept_after_end(texts, c.refusal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Refused, PrayerMainEnd, ::testing::ValuesIn(kEndCases),
                          [](const ::testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+
+class PrayerMainSave : public PrayerMainRefusing, public ::testing::WithParamInterface<hvtest::SaveRefusal> {};
+
+// File > Save that the disk or the file refuses is told in the same words;
+// its OK leaves the program running with the edits unsaved (the user may
+// free some space and save again), and they are there when the file is next
+// opened.
+TEST_P(PrayerMainSave, ARefusedSaveIsToldAndTheProgramGoesOn) {
+    const hvtest::SaveRefusal& r = GetParam();
+    if (full_disk_missing(r)) GTEST_SKIP() << m_disk.skip_reason();
+    start_refusing(r);
+    if (HasFatalFailure()) return;
+    int exitCode = -1;
+    const std::vector<std::string> texts =
+        end_in_program([](PrayerMainQt* window) { window->ui().actionSave->trigger(); }, exitCode);
+    EXPECT_EQ(exitCode, kStillRunning);
+    EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
+    EXPECT_TRUE(m_app.main_window()->isVisible());
+    EXPECT_TRUE(m_app.main_window()->database()->changed_since_full_write());
+    expect_told_and_kept_after_end(texts, r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, PrayerMainSave, ::testing::ValuesIn(hvtest::kSaveRefusals),
+                         [](const ::testing::TestParamInfo<hvtest::SaveRefusal>& info) { return info.param.name; });
 
 }  // namespace prayermainclose

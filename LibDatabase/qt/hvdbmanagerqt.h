@@ -126,6 +126,8 @@ public:
     int save_now(bool allLinks);
     int save();
     int save_and_push();
+    // File > Save, its failure shown; the severity shown.
+    int show_save();
 
     // File choosers: the chosen name arrives at a slot.
     int select_new_file(const std::string& title, const std::string& filter, const std::string& defaultName,

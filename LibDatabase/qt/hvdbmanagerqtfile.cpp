@@ -211,6 +211,13 @@ int HVDBManagerQt::save() { return save_now(false); }
 
 int HVDBManagerQt::save_and_push() { return save_now(true); }
 
+// A save the disk or the file refused is told in words and the program goes
+// on: the edits stay in the journal, and the user may free some space and
+// save again.
+int HVDBManagerQt::show_save() {
+    return display_error_status(guarded_step([this] { return save(); }, HV_LOCATION), kRefusedSaveQuitSeverity);
+}
+
 int HVDBManagerQt::select_new_file(const std::string& title, const std::string& filter, const std::string& defaultName,
                                    bool force) {
     HVDatabase* db = database();
