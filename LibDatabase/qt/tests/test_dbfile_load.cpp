@@ -13,7 +13,9 @@
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "tests/support/fulldisktestsupport.h"
 #include "tests/support/hometestsupport.h"
+#include "tests/support/iosseamtestsupport.h"
 
+#include <cstring>
 #include <functional>
 
 #include <QApplication>
@@ -323,6 +325,67 @@ TEST_F(FirstSaveTest, AFullDiskAtTheFirstSaveIsToldInWordsAndTheProgramGoesOn) {
     m_window.reset();
     EXPECT_TRUE(disk.empty());
 }
+
+class AutoSaveTest : public FirstSaveTest, public ::testing::WithParamInterface<hvtest::SaveRefusal> {};
+
+// The auto-save of a later pass that the disk or the file refuses is told
+// in the program's own error dialog in words (the file, the system's
+// reason, that the edits are kept); its OK leaves the program running (its
+// timed passes stopped until the next load, as after any failed pass), and
+// the edit is there when the file is next opened.
+TEST_P(AutoSaveTest, ARefusedAutoSaveIsToldAndTheProgramGoesOn) {
+    const hvtest::SaveRefusal& r = GetParam();
+    const bool fullDisk = r.full_disk();
+    hvtest::FullDisk disk("autosavedisk", "256k");
+    if (fullDisk && !disk.skip_reason().empty()) GTEST_SKIP() << disk.skip_reason();
+    // An earlier test's request to end the program would close every dialog at once.
+    dbwintest::forget_exit_request();
+    if (fullDisk) m_folder = disk.folder();
+    ASSERT_TRUE(start(false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->db()->changed_since_full_write(); }, 5000));
+    m_window->db()->set_auto_save(true);
+    const int id = dbwintest::commit_new_record(*m_window->db());
+    std::unique_ptr<HVFolderTestIosSeam> refusing;
+    if (fullDisk) {
+        ASSERT_TRUE(disk.fill());
+    } else {
+        refusing.reset(new HVFolderTestIosSeam(m_folder));
+        refusing->fail_kind_from(r.call, r.error, 1);
+    }
+    std::vector<std::string> texts;
+    {
+        hvguitest::AnsweredErrorDialog dialog;
+        dialog.run([&] {
+            // The user is quiet, so the pass saves; the frequent timer fires,
+            // so it is armed again only when the pass lets it.
+            m_window->interact_timer().stop();
+            m_window->frequent_timer().stop();
+            m_window->m_updateDue = true;
+            m_window->frequent_timer_expired();
+            // What the dialog's OK queued has run by then.
+            QCoreApplication::sendPostedEvents();
+        });
+        texts = dialog.texts;
+    }
+    EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
+    EXPECT_FALSE(m_window->frequent_timer().isActive());
+    EXPECT_TRUE(m_window->db()->is_loaded());
+    EXPECT_TRUE(m_window->db()->changed_since_full_write());
+    ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts[0].rfind(m_path + " could not be saved:\n", 0), 0u) << texts[0];
+    EXPECT_NE(texts[0].find(std::strerror(r.error)), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("\nYour edits are kept: they are there again when it is next opened."), std::string::npos)
+        << texts[0];
+    m_window.reset();
+    refusing.reset();
+    if (fullDisk) EXPECT_TRUE(disk.empty());
+    TestDBWindow next;
+    ASSERT_TRUE(next.open_file(m_path));
+    EXPECT_NE(next.db()->find_object(id), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, AutoSaveTest, ::testing::ValuesIn(hvtest::kSaveRefusals),
+                         [](const ::testing::TestParamInfo<hvtest::SaveRefusal>& info) { return info.param.name; });
 
 // The check of every record waits for the first paint too; its findings then
 // become notifications as a pass's would, the application collecting after them.
