@@ -4,7 +4,7 @@
 #include "AppHarvoltPrayer/main/appharvoltprayer.h"
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibCore/fileutils/fileutils.h"
-#include "LibDatabase/qt/tests/dbwindowtestsupport.h"
+#include "LibDatabase/qt/tests/refusedsavetestsupport.h"
 #include "LibGui/qt/hvqtapp.h"
 #include "LibGui/qt/tests/errordlgtestsupport.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -224,12 +223,7 @@ protected:
         m_app.close_all();
         m_refusing.reset();
         if (r.full_disk()) ASSERT_TRUE(m_disk.empty());
-        ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
-        EXPECT_EQ(texts[0].rfind(m_path + " could not be saved:\n", 0), 0u) << texts[0];
-        EXPECT_NE(texts[0].find(std::strerror(r.error)), std::string::npos) << texts[0];
-        EXPECT_NE(texts[0].find("\nYour edits are kept: they are there again when it is next opened."),
-                  std::string::npos)
-            << texts[0];
+        dbwintest::expect_refused_save_told(texts, m_path, r.error);
         EXPECT_TRUE(file_exists(companion_file_path(m_path) + ".bpu"));
         EXPECT_EQ(reopened_summaries(m_path), std::vector<std::string>{"Healing 3"});
     }

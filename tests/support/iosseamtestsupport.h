@@ -65,7 +65,8 @@ private:
 // locks the data file, not the configuration.
 class HVFolderTestIosSeam : public HVTestIosSeam {
 public:
-    explicit HVFolderTestIosSeam(const std::string& folder) : m_folder(folder + "/") {}
+    explicit HVFolderTestIosSeam(const std::string& folder)
+        : m_folder(!folder.empty() && folder.back() == '/' ? folder : folder + "/") {}
     int intercept(Call call, const char* path) override {
         const bool inFolder = path != nullptr && std::string(path).rfind(m_folder, 0) == 0;
         return inFolder ? HVTestIosSeam::intercept(call, path) : 0;

@@ -9,13 +9,12 @@
 #include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
+#include "LibDatabase/qt/tests/refusedsavetestsupport.h"
 #include "LibGui/qt/tests/errordlgtestsupport.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "tests/support/fulldisktestsupport.h"
 #include "tests/support/hometestsupport.h"
-#include "tests/support/iosseamtestsupport.h"
 
-#include <cstring>
 #include <functional>
 
 #include <QApplication>
@@ -371,11 +370,7 @@ TEST_P(AutoSaveTest, ARefusedAutoSaveIsToldAndTheProgramGoesOn) {
     EXPECT_FALSE(m_window->frequent_timer().isActive());
     EXPECT_TRUE(m_window->db()->is_loaded());
     EXPECT_TRUE(m_window->db()->changed_since_full_write());
-    ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
-    EXPECT_EQ(texts[0].rfind(m_path + " could not be saved:\n", 0), 0u) << texts[0];
-    EXPECT_NE(texts[0].find(std::strerror(r.error)), std::string::npos) << texts[0];
-    EXPECT_NE(texts[0].find("\nYour edits are kept: they are there again when it is next opened."), std::string::npos)
-        << texts[0];
+    dbwintest::expect_refused_save_told(texts, m_path, r.error);
     m_window.reset();
     refusing.reset();
     if (fullDisk) EXPECT_TRUE(disk.empty());
