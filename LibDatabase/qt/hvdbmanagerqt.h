@@ -39,6 +39,11 @@ class HVDBManagerQt : public HVMainWindowQt, public HVDBManager {
     Q_OBJECT
 
 public:
+    // A save that the disk or the file refused (a full disk, a read-only or
+    // locked file) keeps the edits in the journal and is told in words: its
+    // dialog does not end the program, as only a fault of the program's own does.
+    static const int kRefusedSaveQuitSeverity = 3;
+
     HVDBManagerQt(HVDatabase* database, QWidget* parent = nullptr);
     ~HVDBManagerQt() override;
 

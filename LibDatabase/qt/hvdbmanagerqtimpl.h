@@ -47,11 +47,6 @@ public:
     std::string m_csvExportTarget;
 };
 
-// A save that the disk or the file refused (a full disk, a read-only or
-// locked file) keeps the edits in the journal and is told in words: its
-// dialog does not end the program, as only a fault of the program's own does.
-const int kRefusedSaveQuitSeverity = 3;
-
 // A status shown with display mode 2; true when the chain may go on.
 inline bool shown_below_warning(int status) { return display_error_status(status, 2) < 2; }
 
