@@ -57,10 +57,13 @@ inline int show_and_answer(const HVErrDetails& detail, int quitSeverity, const M
 
 // Shows what goes to the error dialog in the program's own dialog while it
 // exists; the code run through run() meets one, answered OK as the user does
-// (a second is a failure). The texts shown, in order.
+// (a second is a failure), after the dialogs answered before it. The texts
+// shown, in order.
 class AnsweredErrorDialog {
 public:
-    AnsweredErrorDialog() : m_former(set_error_presenter(&HVErrorQt::present_error)) {
+    explicit AnsweredErrorDialog(const std::vector<ModalAnswerer::Answer>& before = {})
+        : m_former(set_error_presenter(&HVErrorQt::present_error)) {
+        for (const ModalAnswerer::Answer& answer : before) m_answerer.then(answer);
         m_answerer.then([this](QWidget* dialog) {
             texts.push_back(dialog->findChild<QLabel*>("errorField")->text().toStdString());
             click(dialog, "okButton");
@@ -68,6 +71,8 @@ public:
     }
     ~AnsweredErrorDialog() { set_error_presenter(m_former); }
     void run(const std::function<void()>& call) { m_answerer.run(call); }
+    // For code that runs its own answerer.
+    ModalAnswerer& answerer() { return m_answerer; }
 
     std::vector<std::string> texts;
 
