@@ -322,9 +322,7 @@ void PrayerMainQt::on_actionImportBuffer_triggered() {
     HVMessageBoxQt::show_message("Import", "Database import complete", this);
 }
 
-void PrayerMainQt::on_actionSave_triggered() {
-    show_step([this] { return save(); }, HV_LOCATION);
-}
+void PrayerMainQt::on_actionSave_triggered() { show_save(); }
 
 void PrayerMainQt::on_actionSaveAs_triggered() {
     show_step([this] { return select_save_as(); }, HV_LOCATION);

@@ -273,8 +273,10 @@ void HVDBManagerQt::frequent_timer_expired() {
     const bool due = m_updateDue || (db && db->take_background_signal()) || (db && db->linked()->changed_elsewhere());
     if (due) {
         const int status = guarded_step([this] { return recalculate(); }, HV_LOCATION);
-        // A pass that fails stops the timed passes until the next load.
-        if (display_error_status(status, 2) >= 2) return;
+        // A pass that fails stops the timed passes until the next load. An
+        // auto-save the disk or the file refused leaves the program running:
+        // the edits stay in the journal, and File > Save may save them later.
+        if (display_error_status(status, kRefusedSaveQuitSeverity) >= 2) return;
     }
     impl->m_frequentTimer.start(kFrequentTimerMs);
 }

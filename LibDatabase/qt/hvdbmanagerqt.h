@@ -40,6 +40,11 @@ class HVDBManagerQt : public HVMainWindowQt, public HVDBManager {
     Q_OBJECT
 
 public:
+    // A save that the disk or the file refused (a full disk, a read-only or
+    // locked file) keeps the edits in the journal and is told in words: its
+    // dialog does not end the program, as only a fault of the program's own does.
+    static const int kRefusedSaveQuitSeverity = 3;
+
     HVDBManagerQt(HVDatabase* database, QWidget* parent = nullptr);
     ~HVDBManagerQt() override;
 
@@ -127,6 +132,8 @@ public:
     int save_now(bool allLinks);
     int save();
     int save_and_push();
+    // File > Save, its failure shown; the severity shown.
+    int show_save();
 
     // File choosers: the chosen name arrives at a slot.
     int select_new_file(const std::string& title, const std::string& filter, const std::string& defaultName,
@@ -282,6 +289,8 @@ private:
     // saved and closed, any other keeps its session for the next open.
     void keep_data_for_exit();
     void end_program(int status);
+    int quit_after_refused_save();
+    void stop_timed_passes();
     bool is_active_here() const;
     bool is_paint_here(const QObject* watched, const QEvent* event) const;
 

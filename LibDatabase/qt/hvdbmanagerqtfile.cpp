@@ -154,11 +154,14 @@ int HVDBManagerQt::close_file(bool closeWindow, bool waitForSync) {
     return HVErrC_ok;
 }
 
+// A close whose save was refused closes all the same: the journal keeps the
+// edits, and no timed pass saves behind the closing window.
 void HVDBManagerQt::closeEvent(QCloseEvent* event) {
     const int status = guarded_step(
         [this] { return start_unload(false, HVSlotQt(this, "1db_close_window( )"), HVSlotQt(this, "1db_cancelled( )")); },
         HV_LOCATION);
-    if (display_error_status(status, 2) >= 2 || status == HVErrC_ok) {
+    if (effective_severity(status) >= 2) stop_timed_passes();
+    if (display_error_status(status, kRefusedSaveQuitSeverity) >= 2 || status == HVErrC_ok) {
         HVMainWindowQt::closeEvent(event);
     } else {
         event->ignore();
@@ -175,12 +178,22 @@ int HVDBManagerQt::quit_application(QObject* receiver, bool waitForSync) {
         HVDBManagerQt* window = app->window(i);
         const int status = window->start_unload(waitForSync, HVSlotQt(receiver, "1db_close_window( )"),
                                                 HVSlotQt(receiver, "1db_cancelled( )"));
+        if (is_error(status) && !is_severe_error(status)) return window->quit_after_refused_save();
         if (is_error(status)) return trace_error(HV_LOCATION);
         if (status != HVErrC_ok) return HVErrC_okCancel;
         window->close();
     }
     if (HVGoogleService* cloud = HVGoogleService::existing_instance()) cloud->stop();
     HVWindowQt::exit_application(HVErrC_ok);
+    return HVErrC_ok;
+}
+
+// The edits of a save refused on the way out are in the journal: the user is
+// told so, and the program ends as asked, not as failed.
+int HVDBManagerQt::quit_after_refused_save() {
+    stop_timed_passes();
+    display_error_status(trace_error(HV_LOCATION), kRefusedSaveQuitSeverity);
+    end_program(HVErrC_ok);
     return HVErrC_ok;
 }
 
@@ -200,6 +213,13 @@ int HVDBManagerQt::save_now(bool allLinks) {
 int HVDBManagerQt::save() { return save_now(false); }
 
 int HVDBManagerQt::save_and_push() { return save_now(true); }
+
+// A save the disk or the file refused is told in words and the program goes
+// on: the edits stay in the journal, and the user may free some space and
+// save again.
+int HVDBManagerQt::show_save() {
+    return display_error_status(guarded_step([this] { return save(); }, HV_LOCATION), kRefusedSaveQuitSeverity);
+}
 
 int HVDBManagerQt::select_new_file(const std::string& title, const std::string& filter, const std::string& defaultName,
                                    bool force) {
@@ -510,8 +530,7 @@ void HVDBManagerQt::end_program(int status) {
 
 void HVDBManagerQt::keep_data_for_exit() {
     // No timed pass runs any more while the program ends.
-    impl->m_periodicTimer.stop();
-    impl->m_frequentTimer.stop();
+    stop_timed_passes();
     HVDatabase* db = database();
     if (!db || !db->is_loaded()) return;
     int status = HVErrC_ok;
@@ -525,4 +544,9 @@ void HVDBManagerQt::keep_data_for_exit() {
     }
     // The program is ending: the detail goes to the log, not to a dialog.
     if (is_error(status)) run_pending_error_handlers(true);
+}
+
+void HVDBManagerQt::stop_timed_passes() {
+    impl->m_periodicTimer.stop();
+    impl->m_frequentTimer.stop();
 }

@@ -107,12 +107,13 @@ void HVDBManagerQt::queue_first_save() {
 }
 
 // As the pass would have saved: not while an editor holds a record or a pass
-// runs (the next quiet pass saves then), and a failure is told in words like
-// any failure of the pass.
+// runs (the next quiet pass saves then). A save the disk or the file refused
+// is told in words and the program goes on; the edits stay in the journal.
 void HVDBManagerQt::first_save() {
     HVDatabase* db = database();
     if (!db || !db->is_loaded() || impl->m_passRunning || db->any_object_locked()) return;
-    show_step([this] { return auto_save(impl->m_saveValidates); }, HV_LOCATION);
+    display_error_status(guarded_step([this] { return auto_save(impl->m_saveValidates); }, HV_LOCATION),
+                         kRefusedSaveQuitSeverity);
     emit push_state_changed();
 }
 

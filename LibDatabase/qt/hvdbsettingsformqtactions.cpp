@@ -26,7 +26,7 @@ const char* const kOkSpec = "Ok#Default";
 
 void HVDBSettingsFormQt::on_takeSnapshotButton_pressed() {
     if (!m_database) return;
-    if (display_error_status(m_database->take_snapshot(false), 2) >= 2) return;
+    if (display_error_status(m_database->take_snapshot(false), HVDBManagerQt::kRefusedSaveQuitSeverity) >= 2) return;
     HVMessageBoxQt::show_message(
         "Snapshot Taken", "Snapshot taken.   Next time you save your file, this snapshot will be in the snapshot list.",
         this);
@@ -69,7 +69,7 @@ void HVDBSettingsFormQt::confirm_clean(string reply) {
         const HVScopeGuard dropping(HVObject::drop_unread_entries_flag());
         status = m_database->save(true, false, true);
     }
-    display_error_status(status, 2);
+    display_error_status(status, HVDBManagerQt::kRefusedSaveQuitSeverity);
 }
 
 void HVDBSettingsFormQt::save_session() {

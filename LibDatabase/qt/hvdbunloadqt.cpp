@@ -108,8 +108,14 @@ void HVDBUnloadQt::retranslate_ui() {
     m_loadLabel->setText(QCoreApplication::translate("HVDBUnloadQt", "Unloading"));
 }
 
-bool HVDBUnloadQt::stopped(int status) {
-    if (display_error_status(status, 2) < 2) return false;
+bool HVDBUnloadQt::stopped(int status) { return stopped_as(status, 2); }
+
+// A save the disk or the file refused stops the unload and leaves the
+// program running with the database open: the edits stay in the journal.
+bool HVDBUnloadQt::save_stopped() { return stopped_as(save_database(), HVDBManagerQt::kRefusedSaveQuitSeverity); }
+
+bool HVDBUnloadQt::stopped_as(int status, int quitSeverity) {
+    if (display_error_status(status, quitSeverity) < 2) return false;
     emit unload_failed();
     return true;
 }
@@ -153,14 +159,14 @@ void HVDBUnloadQt::step1() {
 
 void HVDBUnloadQt::save_chosen(string answer) {
     if (answer == kSave) {
-        int status = HVErrC_ok;
+        bool saveStopped = false;
         {
             HVSetCursorQt waiting(Qt::WaitCursor);
             QCoreApplication::processEvents();
             repaint();
-            status = save_database();
+            saveStopped = save_stopped();
         }
-        if (!stopped(status)) step2();
+        if (!saveStopped) step2();
     } else if (answer == kDiscard) {
         if (stopped(guarded_step([&] { return m_database->delete_session_files(std::string()); }, HV_LOCATION))) return;
         m_discarded = true;

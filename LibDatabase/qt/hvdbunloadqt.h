@@ -95,6 +95,8 @@ private:
     void retranslate_ui();
     // Shows a failing status; a step it stops ends the run with unload_failed().
     bool stopped(int status);
+    bool save_stopped();
+    bool stopped_as(int status, int quitSeverity);
     int save_database();
     // A transfer under way, or changes still to reach a linked copy (not
     // after Discard: those changes are dropped).

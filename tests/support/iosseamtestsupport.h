@@ -3,6 +3,8 @@
 
 #include "LibCore/fileutils/hviosseam.h"
 
+#include <cerrno>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,5 +60,42 @@ private:
     std::vector<Fault> m_faults;
     HVIosSeam* m_previous;
 };
+
+// The faults of the seam, on the files of one folder only: another program
+// locks the data file, not the configuration.
+class HVFolderTestIosSeam : public HVTestIosSeam {
+public:
+    explicit HVFolderTestIosSeam(const std::string& folder)
+        : m_folder(!folder.empty() && folder.back() == '/' ? folder : folder + "/") {}
+    int intercept(Call call, const char* path) override {
+        const bool inFolder = path != nullptr && std::string(path).rfind(m_folder, 0) == 0;
+        return inFolder ? HVTestIosSeam::intercept(call, path) : 0;
+    }
+
+private:
+    std::string m_folder;
+};
+
+namespace hvtest {
+
+// How the file refuses a save: a real full disk (a failed write), or a file
+// that another program holds locked, or a folder the user may not write to
+// (refused through the seam as the system refuses them).
+struct SaveRefusal {
+    const char* name;
+    HVIosSeam::Call call;
+    int error;
+    bool full_disk() const { return call == HVIosSeam::Write; }
+};
+
+inline void PrintTo(const SaveRefusal& r, std::ostream* out) { *out << r.name; }
+
+const SaveRefusal kSaveRefusals[] = {
+    {"OnAFullDisk", HVIosSeam::Write, ENOSPC},
+    {"OfALockedFile", HVIosSeam::Rename, EBUSY},
+    {"InAReadOnlyFolder", HVIosSeam::MakeTemporary, EACCES},
+};
+
+}  // namespace hvtest
 
 #endif

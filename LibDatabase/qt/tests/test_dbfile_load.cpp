@@ -10,7 +10,10 @@
 #include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
+#include "LibDatabase/qt/tests/refusedsavetestsupport.h"
+#include "LibGui/qt/tests/errordlgtestsupport.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
+#include "tests/support/fulldisktestsupport.h"
 #include "tests/support/hometestsupport.h"
 
 #include <functional>
@@ -147,6 +150,23 @@ private:
     bool m_failingCopy;
 };
 
+// The first full update changes a record and then fills the disk: the
+// save that follows the load meets a full disk.
+class FirstPassFillsTheDisk : public FirstPassChanges {
+public:
+    explicit FirstPassFillsTheDisk(const hvtest::FullDisk& disk) : FirstPassChanges(false), m_disk(disk) {}
+    int update(int kind) override {
+        const bool first = kind == 2 && kinds.empty();
+        const int status = FirstPassChanges::update(kind);
+        if (first) filled = m_disk.fill();
+        return status;
+    }
+    bool filled = false;
+
+private:
+    const hvtest::FullDisk& m_disk;
+};
+
 // The first full update files a record with a variable its spec lacks, so
 // the check of the records after a load has a finding.
 class FirstPassFinds : public dbwintest::TestDatabase {
@@ -270,6 +290,98 @@ TEST_F(FirstSaveTest, AFailedValidationAfterThePaintIsToldAndKeepsThePreviousFil
     EXPECT_FALSE(file_exists(last_known_good()));
     EXPECT_TRUE(m_window->db()->changed_since_full_write());
 }
+
+// The first save after a load on a real full disk is told in the program's
+// own error dialog in words (the file, the system's reason, that the edits
+// are kept), never "Internal program error."; its OK leaves the program
+// running with the file open and the edits unsaved.
+TEST_F(FirstSaveTest, AFullDiskAtTheFirstSaveIsToldInWordsAndTheProgramGoesOn) {
+    hvtest::FullDisk disk("firstsavedisk", "256k");
+    if (!disk.skip_reason().empty()) GTEST_SKIP() << disk.skip_reason();
+    // An earlier test's request to end the program would close every dialog at once.
+    dbwintest::forget_exit_request();
+    m_folder = disk.folder();
+    auto* database = new FirstPassFillsTheDisk(disk);
+    std::vector<std::string> texts;
+    {
+        hvguitest::AnsweredErrorDialog dialog;
+        dialog.run([&] {
+            ASSERT_TRUE(start_on(std::unique_ptr<dbwintest::TestDatabase>(database)));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.texts.empty(); }, 5000));
+            // What the dialog's OK queued has run by then.
+            QCoreApplication::sendPostedEvents();
+        });
+        texts = dialog.texts;
+    }
+    EXPECT_TRUE(database->filled);
+    EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
+    EXPECT_TRUE(m_window->db()->is_loaded());
+    EXPECT_TRUE(m_window->db()->changed_since_full_write());
+    ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+    // The base copy is the first write the disk refuses.
+    EXPECT_EQ(texts[0], m_path + " could not be saved:\nCould not write " + companion_file_path(m_path) +
+                            ".hvdbbase (No space left on device)\nYour edits are kept: they are there again when it "
+                            "is next opened.");
+    m_window.reset();
+    EXPECT_TRUE(disk.empty());
+}
+
+class AutoSaveTest : public FirstSaveTest, public ::testing::WithParamInterface<hvtest::SaveRefusal> {};
+
+// The auto-save of a later pass that the disk or the file refuses is told
+// in the program's own error dialog in words (the file, the system's
+// reason, that the edits are kept); its OK leaves the program running (its
+// timed passes stopped until the next load, as after any failed pass), and
+// the edit is there when the file is next opened.
+TEST_P(AutoSaveTest, ARefusedAutoSaveIsToldAndTheProgramGoesOn) {
+    const hvtest::SaveRefusal& r = GetParam();
+    const bool fullDisk = r.full_disk();
+    hvtest::FullDisk disk("autosavedisk", "256k");
+    if (fullDisk && !disk.skip_reason().empty()) GTEST_SKIP() << disk.skip_reason();
+    // An earlier test's request to end the program would close every dialog at once.
+    dbwintest::forget_exit_request();
+    if (fullDisk) m_folder = disk.folder();
+    ASSERT_TRUE(start(false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->db()->changed_since_full_write(); }, 5000));
+    m_window->db()->set_auto_save(true);
+    const int id = dbwintest::commit_new_record(*m_window->db());
+    std::unique_ptr<HVFolderTestIosSeam> refusing;
+    if (fullDisk) {
+        ASSERT_TRUE(disk.fill());
+    } else {
+        refusing.reset(new HVFolderTestIosSeam(m_folder));
+        refusing->fail_kind_from(r.call, r.error, 1);
+    }
+    std::vector<std::string> texts;
+    {
+        hvguitest::AnsweredErrorDialog dialog;
+        dialog.run([&] {
+            // The user is quiet, so the pass saves; the frequent timer fires,
+            // so it is armed again only when the pass lets it.
+            m_window->interact_timer().stop();
+            m_window->frequent_timer().stop();
+            m_window->m_updateDue = true;
+            m_window->frequent_timer_expired();
+            // What the dialog's OK queued has run by then.
+            QCoreApplication::sendPostedEvents();
+        });
+        texts = dialog.texts;
+    }
+    EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
+    EXPECT_FALSE(m_window->frequent_timer().isActive());
+    EXPECT_TRUE(m_window->db()->is_loaded());
+    EXPECT_TRUE(m_window->db()->changed_since_full_write());
+    dbwintest::expect_refused_save_told(texts, m_path, r.error);
+    m_window.reset();
+    refusing.reset();
+    if (fullDisk) EXPECT_TRUE(disk.empty());
+    TestDBWindow next;
+    ASSERT_TRUE(next.open_file(m_path));
+    EXPECT_NE(next.db()->find_object(id), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, AutoSaveTest, ::testing::ValuesIn(hvtest::kSaveRefusals),
+                         [](const ::testing::TestParamInfo<hvtest::SaveRefusal>& info) { return info.param.name; });
 
 // The check of every record waits for the first paint too; its findings then
 // become notifications as a pass's would, the application collecting after them.

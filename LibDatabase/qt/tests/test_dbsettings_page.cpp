@@ -7,6 +7,7 @@
 #include "LibDatabase/qt/hvdbsettingsformqt.h"
 #include "LibDatabase/qt/hvcloudsettingsformqt.h"
 #include "LibDatabase/qt/tests/cloudpagestestsupport.h"
+#include "LibDatabase/qt/tests/refusedsavetestsupport.h"
 #include "LibGui/qt/hvapplicationqt.h"
 #include "LibGui/qt/hvdetailsqt.h"
 #include "LibGui/qt/hvfileselectqt.h"
@@ -23,7 +24,9 @@
 #include <QTest>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -271,6 +274,64 @@ TEST_F(DBSettings, CleanOkRewritesTheFileAndLaterSavesKeepUnreadEntries) {
     EXPECT_TRUE(dialogs.shown().empty());
     page().confirm_clean("Cancel#Escape");
 }
+
+// The page's saves of the whole file: a snapshot, and a clean.
+enum class PageSave { Snapshot, Clean };
+typedef std::tuple<PageSave, hvtest::SaveRefusal> PageSaveCase;
+
+class DBSettingsRefused : public DBSettings, public ::testing::WithParamInterface<PageSaveCase> {
+protected:
+    void press(PageSave save) {
+        if (save == PageSave::Snapshot)
+            QTest::mouseClick(child<QPushButton>("takeSnapshotButton"), Qt::LeftButton);
+        else
+            page().confirm_clean(kOkSpec);
+    }
+    static constexpr const char* kOkSpec = "Ok#Default";
+};
+
+// A snapshot or a clean that the file or its folder refuses is told in the
+// program's own error dialog in words that name the file, the reason and
+// that the edits are kept; its OK leaves the program running, and the edit
+// is there when the file is next opened.
+TEST_P(DBSettingsRefused, ASaveTheFileRefusesIsToldAndTheProgramGoesOn) {
+    const PageSave save = std::get<0>(GetParam());
+    const hvtest::SaveRefusal& r = std::get<1>(GetParam());
+    const std::string path = window->db()->file_name();
+    const int id = dbwintest::commit_new_record(*window->db());
+    page();
+    std::vector<std::string> texts;
+    {
+        HVFolderTestIosSeam refusing(directory_part(path));
+        refusing.fail_kind_from(r.call, r.error, 1);
+        hvguitest::AnsweredErrorDialog dialog;
+        dialog.run([&] {
+            press(save);
+            // What the dialog's OK queued has run by then.
+            QCoreApplication::sendPostedEvents();
+        });
+        texts = dialog.texts;
+    }
+    EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
+    EXPECT_TRUE(window->db()->changed_since_full_write());
+    dbwintest::forget_exit_request();
+    dbwintest::expect_refused_save_told(texts, path, r.error);
+    window.reset();
+    dbwintest::TestDBWindow next;
+    ASSERT_TRUE(next.open_file(path));
+    EXPECT_NE(next.db()->find_object(id), nullptr);
+}
+
+// The file refused through the seam: the real full disk is met by the
+// window's own saves.
+INSTANTIATE_TEST_SUITE_P(Refused, DBSettingsRefused,
+                         ::testing::Combine(::testing::Values(PageSave::Snapshot, PageSave::Clean),
+                                            ::testing::ValuesIn(std::begin(hvtest::kSaveRefusals) + 1,
+                                                                std::end(hvtest::kSaveRefusals))),
+                         [](const ::testing::TestParamInfo<PageSaveCase>& info) {
+                             return std::string(std::get<0>(info.param) == PageSave::Snapshot ? "Snapshot" : "Clean") +
+                                    std::get<1>(info.param).name;
+                         });
 
 TEST_F(DBSettings, AlwaysReopenStoresEveryWindowsFileAndTheOtherChoiceClearsIt) {
     auto second = open_window("second.hvprayer");

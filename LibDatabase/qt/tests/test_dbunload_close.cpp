@@ -1,6 +1,7 @@
 // The close wizard: saved or discarded changes, the wait for a running sync,
 // and one terminal signal for every answer.
 #include "LibDatabase/qt/tests/wizardtestsupport.h"
+#include "LibDatabase/qt/tests/refusedsavetestsupport.h"
 #include "LibDatabase/tests/cloudplacetestsupport.h"
 
 #include "tests/support/iosseamtestsupport.h"
@@ -8,6 +9,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <iterator>
 
 namespace {
 
@@ -219,5 +221,45 @@ TEST_F(UnloadTest, AFailingSaveIsShownAndKeepsTheDatabaseOpen) {
     EXPECT_TRUE(m_window->db()->changed_since_full_write());
     EXPECT_EQ(before, hvtest::read_file(path));
 }
+
+class UnloadRefused : public UnloadTest, public ::testing::WithParamInterface<hvtest::SaveRefusal> {};
+
+// The save chosen at the unload's question that the file or its folder
+// refuses is told in the program's own error dialog in words that name the file, the
+// reason and that the edits are kept; its OK leaves the program running with
+// the database open, and the edit is there when the file is next opened.
+TEST_P(UnloadRefused, ARefusedSaveIsToldAndTheProgramGoesOn) {
+    const hvtest::SaveRefusal& r = GetParam();
+    const std::string path = open_changed(false);
+    const int records = m_window->db()->object_slot_count();
+    Ends ends;
+    std::vector<std::string> texts;
+    {
+        HVFolderTestIosSeam refusing(directory_part(path));
+        refusing.fail_kind_from(r.call, r.error, 1);
+        hvguitest::AnsweredErrorDialog dialog({press("Save")});
+        ends = unload(true, dialog.answerer());
+        // What the dialog's OK queued has run by then.
+        QCoreApplication::sendPostedEvents();
+        texts = dialog.texts;
+    }
+    EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
+    dbwintest::forget_exit_request();
+    EXPECT_EQ(Ends{"failed"}, ends);
+    EXPECT_TRUE(m_window->db()->is_loaded());
+    EXPECT_TRUE(m_window->db()->changed_since_full_write());
+    dbwintest::expect_refused_save_told(texts, path, r.error);
+    m_window.reset();
+    dbwintest::TestDBWindow next;
+    ASSERT_TRUE(next.open_file(path));
+    EXPECT_EQ(next.db()->object_slot_count(), records);
+    next.close_database();
+}
+
+// The file refused through the seam: the real full disk is met by the
+// window's own saves.
+INSTANTIATE_TEST_SUITE_P(Refused, UnloadRefused,
+                         ::testing::ValuesIn(std::begin(hvtest::kSaveRefusals) + 1, std::end(hvtest::kSaveRefusals)),
+                         [](const ::testing::TestParamInfo<hvtest::SaveRefusal>& info) { return info.param.name; });
 
 }  // namespace

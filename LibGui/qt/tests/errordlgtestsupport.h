@@ -8,6 +8,7 @@
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -53,6 +54,35 @@ inline int show_and_answer(const HVErrDetails& detail, int quitSeverity, const M
     QCoreApplication::processEvents();
     return used;
 }
+
+// Shows what goes to the error dialog in the program's own dialog while it
+// exists; the code run through run() meets one, answered OK as the user does
+// (a second is a failure), after the dialogs answered before it. The texts
+// shown, in order.
+class AnsweredErrorDialog {
+public:
+    explicit AnsweredErrorDialog(const std::vector<ModalAnswerer::Answer>& before = {})
+        : m_former(set_error_presenter(&HVErrorQt::present_error)) {
+        for (const ModalAnswerer::Answer& answer : before) m_answerer.then(answer);
+        m_answerer.then([this](QWidget* dialog) {
+            texts.push_back(dialog->findChild<QLabel*>("errorField")->text().toStdString());
+            click(dialog, "okButton");
+        });
+    }
+    ~AnsweredErrorDialog() { set_error_presenter(m_former); }
+    void run(const std::function<void()>& call) { m_answerer.run(call); }
+    // For code that runs its own answerer.
+    ModalAnswerer& answerer() { return m_answerer; }
+
+    std::vector<std::string> texts;
+
+    AnsweredErrorDialog(const AnsweredErrorDialog&) = delete;
+    AnsweredErrorDialog& operator=(const AnsweredErrorDialog&) = delete;
+
+private:
+    HVErrorPresenter m_former;
+    ModalAnswerer m_answerer;
+};
 
 // Runs the step inside the program's event loop, as the program runs, and
 // ends the loop after it unless the step ended the program; the loop's exit

@@ -55,7 +55,7 @@ void HVCalMainQt::import_selected() {
     if (severity < 2) update_display();
 }
 
-void HVCalMainQt::save_selected() { show_step([this] { return save(); }, HV_LOCATION); }
+void HVCalMainQt::save_selected() { show_save(); }
 
 // The chooser is modal here: the file name is the new one when it returns.
 void HVCalMainQt::saveas_selected() {

@@ -48,7 +48,7 @@ void HVFinanceMainQt::import_selected() {
     });
 }
 
-void HVFinanceMainQt::save_selected() { show_step([this] { return save(); }, HV_LOCATION); }
+void HVFinanceMainQt::save_selected() { show_save(); }
 
 void HVFinanceMainQt::saveas_selected() { show_step([this] { return select_save_as(); }, HV_LOCATION); }
 

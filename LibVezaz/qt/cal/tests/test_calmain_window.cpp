@@ -7,6 +7,7 @@
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/qt/hvdbloadqt.h"
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
+#include "LibDatabase/qt/tests/refusedsavetestsupport.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibVezaz/qt/cal/hvdmealselectqt.h"
@@ -312,5 +313,37 @@ TEST_F(CalMainWindow, ADoneNoteStartsARecordWithItsTextAsTheFoodSearch) {
         EXPECT_FALSE(window->deferred());
     }
 }
+
+class CalMainSave : public CalMainTest, public ::testing::WithParamInterface<hvtest::SaveRefusal> {};
+
+// File > Save that the disk or the file refuses is told in words that name
+// the file, the reason and that the edits are kept; its OK leaves the
+// program running (the user may free some space and save again), and the
+// edit is there when the file is next opened.
+TEST_P(CalMainSave, ARefusedSaveIsToldAndTheProgramGoesOn) {
+    const hvtest::SaveRefusal& r = GetParam();
+    const hvtest::FullDisk disk("calmainsavedisk", "256k");
+    if (r.full_disk() && !disk.skip_reason().empty()) GTEST_SKIP() << disk.skip_reason();
+    if (r.full_disk()) {
+        const std::string onDisk = disk.folder() + "/Diary.hvnibbla";
+        ASSERT_TRUE(hvtest::write_file(onDisk, hvtest::read_file(path)));
+        path = onDisk;
+    }
+    open_file();
+    window->show();
+    HVDMeal* meal = nullptr;
+    ASSERT_EQ(manager().new_meal(meal), HVErrC_ok);
+    const int id = meal->id();
+    ASSERT_EQ(vezaz->save_changes("New Meal"), HVErrC_ok);
+    dbwintest::expect_refused_save_told_and_going_on(*window, path, r, disk);
+    window.reset();
+    vezaz.reset(new HVVezaz(HVVezaz_AppType));
+    window.reset(new calmain::CountingCalMain(vezaz.get()));
+    open_file();
+    EXPECT_NE(vezaz->find_object(id), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, CalMainSave, ::testing::ValuesIn(hvtest::kSaveRefusals),
+                         [](const ::testing::TestParamInfo<hvtest::SaveRefusal>& info) { return info.param.name; });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "LibVezaz/qt/finance/tests/finmaintestsupport.h"
 
 #include "LibDatabase/db/hvdbnote.h"
+#include "LibDatabase/qt/tests/refusedsavetestsupport.h"
 #include "LibGui/qt/hvapppageitem.h"
 #include "LibGui/qt/hvsettingsformqt.h"
 #include "LibGui/qt/hvsettingsqt.h"
@@ -209,5 +210,27 @@ TEST_F(FinMainCommands, TheFileChoosersCarryTheFinanceTitles) {
     EXPECT_EQ(opened, "Open Finance Database");
     EXPECT_EQ(imported, "Finance Database to import");
 }
+
+class FinMainSave : public FinMainTest, public ::testing::WithParamInterface<hvtest::SaveRefusal> {};
+
+// File > Save that the disk or the file refuses is told in words that name
+// the file, the reason and that the edits are kept; its OK leaves the
+// program running (the user may free some space and save again), and the
+// edit is there when the file is next opened.
+TEST_P(FinMainSave, ARefusedSaveIsToldAndTheProgramGoesOn) {
+    const hvtest::SaveRefusal& r = GetParam();
+    const hvtest::FullDisk disk("finmainsavedisk", "256k");
+    if (r.full_disk() && !disk.skip_reason().empty()) GTEST_SKIP() << disk.skip_reason();
+    if (r.full_disk()) path = disk.folder() + "/Money.hvfinance";
+    open_with([](HVFinanceMgr& f) { add_account(f, "Cheque"); });
+    const int savings = add_account(finance(), "Savings");
+    ASSERT_EQ(vezaz->save_changes("Create Account"), HVErrC_ok);
+    dbwintest::expect_refused_save_told_and_going_on(*window, path, r, disk);
+    reopen();
+    EXPECT_NE(vezaz->find_object(savings), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, FinMainSave, ::testing::ValuesIn(hvtest::kSaveRefusals),
+                         [](const ::testing::TestParamInfo<hvtest::SaveRefusal>& info) { return info.param.name; });
 
 }  // namespace
