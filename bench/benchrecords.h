@@ -7,8 +7,8 @@
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbcontainer.h"
-#include "LibDatabase/db/hvdbdefinitions.h"
-#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvdbdefinitions.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibObject/object/hvcreateobject.h"
 
 #include <chrono>

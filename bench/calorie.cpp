@@ -16,10 +16,10 @@
 #include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvdatetable.h"
 #include "LibDate/date/hvfixedclock.h"
-#include "LibGui/base/hvtable.h"
+#include "LibGui/base/data/hvtable.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
-#include "LibVezaz/vezaz/cal/hvcalsummarypage.h"
+#include "LibVezaz/vezaz/cal/page/hvcalsummarypage.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 #include <map>

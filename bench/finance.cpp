@@ -13,7 +13,7 @@
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvfixedclock.h"
-#include "LibGui/base/hvnotifyitem.h"
+#include "LibGui/base/data/hvnotifyitem.h"
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"
 #include "LibVezaz/vezaz/finance/hvfinancemgr.h"
 

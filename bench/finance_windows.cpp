@@ -16,7 +16,7 @@
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvlocale.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibVezaz/qt/finance/hvdaccountqt.h"
 #include "LibVezaz/qt/finance/hvdtranslistqt.h"
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"

@@ -8,7 +8,7 @@
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvfixedclock.h"
-#include "LibGui/base/hvnotifyitem.h"
+#include "LibGui/base/data/hvnotifyitem.h"
 #include "LibObject/object/hvidlist.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 #include "LibVezaz/vezaz/hvvezazconstants.h"

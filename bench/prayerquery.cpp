@@ -3,8 +3,8 @@
 // run: a title matching .*healing.* beside LIKE '%healing%', and a title equal
 // to one prayer's beside "=". Each file is opened once per size; both sides
 // must find the same number of rows, else the benchmark stops.
-#include "LibDatabase/db/hvquery.h"
-#include "LibDatabase/db/hvqueryresult.h"
+#include "LibDatabase/db/query/hvquery.h"
+#include "LibDatabase/db/query/hvqueryresult.h"
 #include "bench/benchmain.h"
 #include "bench/prayerfile.h"
 #include "bench/sqliterows.h"

@@ -18,8 +18,8 @@
 #include "AppHarvoltPrayer/main/appharvoltprayer.h"
 #include "AppHarvoltPrayer/qt/prayermainqt.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibGui/qt/hvqtapp.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/window/hvqtapp.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "bench/benchmain.h"
 #include "bench/prayerfile.h"
 

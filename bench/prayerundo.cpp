@@ -1,7 +1,7 @@
 // Undo and redo of one committed "Prayed" on a user's prayer file (see
 // prayerfile.h) at 1,000, 10,000 and 100,000 prayers (and 1,000,000, see
 // prayer_sizes), timed beside the commit itself in the same run: an undo costs what its step changed, not the file.
-#include "LibDatabase/db/hvdbjournal.h"
+#include "LibDatabase/db/journal/hvdbjournal.h"
 #include "bench/benchmain.h"
 #include "bench/prayerfile.h"
 

@@ -4,8 +4,8 @@
 // Each figure is wanted linear in the count: ten times the records for at
 // most eleven times the time. Value expressions that are not constant go
 // through the evaluator's own process, against the bare engine on this thread.
-#include "LibDatabase/db/hvscriptbareengine.h"
-#include "LibDatabase/db/hvscriptevaluator.h"
+#include "LibDatabase/db/script/hvscriptbareengine.h"
+#include "LibDatabase/db/script/hvscriptevaluator.h"
 #include "bench/benchmain.h"
 #include "bench/benchrecords.h"
 

@@ -3,9 +3,9 @@
 // only). The limit beside it: the same number of dates made by plain date arithmetic.
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdatedetails.h"
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibDate/date/hvdateslot.h"
-#include "LibDate/date/hvrepeatconfig.h"
+#include "LibDate/date/rules/hvrepeatconfig.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // presentation table of 5 columns (texts, numbers, colours, ids) sorted by
 // column 2, loaded with 200 selected ids, and refilled keeping the current
 // cell, the scroll position and the sort. Runs under the offscreen platform.
-#include "LibGui/base/hvtable.h"
-#include "LibGui/qt/hvtablewidgetqt.h"
+#include "LibGui/base/data/hvtable.h"
+#include "LibGui/qt/widget/hvtablewidgetqt.h"
 #include "bench/benchmain.h"
 
 #include <QApplication>

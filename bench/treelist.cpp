@@ -2,7 +2,7 @@
 // a refill with the same rows (selection, sort and scroll kept) and scrolling
 // top to bottom a page at a time, each step painted. Runs under the offscreen
 // platform.
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "bench/benchmain.h"
 #include "bench/benchviews.h"
 

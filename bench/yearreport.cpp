@@ -1,7 +1,7 @@
 // A year of records shown as a report: our browser's page-to-view path
 // against the same HTML handed to a plain QTextBrowser, both with the reader's
 // scroll position put back. Runs under the offscreen platform.
-#include "LibGui/qt/hvtextbrowserqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
 #include "LibMarkup/html/hvhtmlrenderer.h"
 #include "LibMarkup/markup/hvmarkuppage.h"
 #include "LibMarkup/markup/hvmarkupparagraph.h"

@@ -1,10 +1,10 @@
 // Fuzz target: the date-expression parser, its text writer and the evaluation
 // of what it read, with and without a repeat configuration.
 #include "LibDate/date/hvdate.h"
-#include "LibDate/date/hvdateexp.h"
-#include "LibDate/date/hvdateexpparser.h"
+#include "LibDate/date/rules/hvdateexp.h"
+#include "LibDate/date/rules/hvdateexpparser.h"
 #include "LibDate/date/hvfixedclock.h"
-#include "LibDate/date/hvrepeatconfig.h"
+#include "LibDate/date/rules/hvrepeatconfig.h"
 #include "fuzz/fuzzsupport.h"
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 // run over it. The index text is also read on its own and written back.
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbindex.h"
+#include "LibDatabase/db/journal/hvdbindex.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "fuzz/paramfuzzsupport.h"

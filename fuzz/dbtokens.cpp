@@ -1,6 +1,6 @@
 // Fuzz target: the tokeniser of the definition languages, then the token list
 // consumed as the spec and query parsers consume it.
-#include "LibDatabase/db/hvdbparser.h"
+#include "LibDatabase/db/spec/hvdbparser.h"
 #include "fuzz/fuzzsupport.h"
 
 #include <cstddef>

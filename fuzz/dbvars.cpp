@@ -5,7 +5,7 @@
 // the same text; a tag splits into parts that join to it again.
 #include "LibCore/error/hverror.h"
 #include "LibCore/textstr/extract.h"
-#include "LibDatabase/db/hvdbscript.h"
+#include "LibDatabase/db/script/hvdbscript.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "fuzz/fuzzsupport.h"
 

@@ -6,9 +6,9 @@
 // leave its specs and queries as they were.
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbdefinitions.h"
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvquery.h"
+#include "LibDatabase/db/spec/hvdbdefinitions.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/query/hvquery.h"
 #include "LibDatabase/tests/definitionstestsupport.h"
 #include "fuzz/fuzzsupport.h"
 

@@ -5,9 +5,9 @@
 // input that begins with '{' is read as a condition's stored text form instead.
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
-#include "LibDatabase/db/hvquerycondnum.h"
-#include "LibDatabase/db/hvquerycondtags.h"
-#include "LibDatabase/db/hvqueryfield.h"
+#include "LibDatabase/db/query/hvquerycondnum.h"
+#include "LibDatabase/db/query/hvquerycondtags.h"
+#include "LibDatabase/db/query/hvqueryfield.h"
 #include "fuzz/fuzzsupport.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // file and from a definitions file; a parse stops at its first fault, and
 // what it built must still take prompt answers, copy, write its definition
 // block and its stored form, and read that form back.
-#include "LibDatabase/db/hvquery.h"
-#include "LibDatabase/db/hvqueryprompt.h"
+#include "LibDatabase/db/query/hvquery.h"
+#include "LibDatabase/db/query/hvqueryprompt.h"
 #include "fuzz/fuzzsupport.h"
 
 #include <cstddef>

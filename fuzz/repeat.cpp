@@ -2,10 +2,10 @@
 // described, compiled and asked for a few occurrences without a crash or a hang.
 #include "LibCore/error/hverror.h"
 #include "LibDate/date/hvdate.h"
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvfixedclock.h"
-#include "LibDate/date/hvrepeatconfig.h"
+#include "LibDate/date/rules/hvrepeatconfig.h"
 #include "fuzz/fuzzsupport.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 // and what it built must still copy, merge, write and store.
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
-#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
 #include "fuzz/fuzzsupport.h"
 
 #include <cstddef>

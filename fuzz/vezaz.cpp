@@ -7,7 +7,7 @@
 // must read again.
 #include "LibCore/error/hverror.h"
 #include "LibCore/ptrarray/hvptrarray.h"
-#include "LibGui/base/hvnotifyitem.h"
+#include "LibGui/base/data/hvnotifyitem.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 #include "fuzz/fuzzsupport.h"
 

@@ -8,8 +8,8 @@
 // inputs (their food id is empty), so the table is checked after every input.
 #include "LibCore/error/hverror.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
-#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
-#include "LibVezaz/vezaz/cal/hvnuttab.h"
+#include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/food/hvnuttab.h"
 #include "fuzz/fuzzsupport.h"
 #include "fuzz/keptvezaz.h"
 

@@ -1,11 +1,11 @@
 // The profile pictures: the Your Details dialog on its Weight tab, and the
 // weight goal page with a plan begun three weeks ago.
-#include "LibGui/qt/hvwidgetcontainerqt.h"
+#include "LibGui/qt/window/hvwidgetcontainerqt.h"
 #include "LibVezaz/qt/cal/hvdcaluserqt.h"
 #include "LibVezaz/qt/cal/hvdweightgoalqt.h"
 #include "LibVezaz/tests/calworld.h"
 #include "LibVezaz/vezaz/cal/hvcalvalueids.h"
-#include "LibVezaz/vezaz/cal/hvdweightgoal.h"
+#include "LibVezaz/vezaz/cal/records/hvdweightgoal.h"
 #include "screenshots/screenshots.h"
 #include "screenshots/shotsupport.h"
 

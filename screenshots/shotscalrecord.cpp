@@ -1,10 +1,10 @@
 // The calorie record windows' pictures: the values form of a timed exercise
 // and the history of a food recorded five times.
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 #include "LibVezaz/qt/cal/hvdinputhistory.h"
 #include "LibVezaz/qt/cal/hvdvalueeditqt.h"
 #include "LibVezaz/tests/calworld.h"
-#include "LibVezaz/vezaz/cal/hvdmeal.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeal.h"
 #include "screenshots/screenshots.h"
 #include "screenshots/shotsupport.h"
 

@@ -1,13 +1,13 @@
 // The picture of the database window: its notification bar after an update
 // pass found a finding of the checker and faulty definitions.
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbscript.h"
-#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/script/hvdbscript.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
-#include "LibGui/base/hvnotifyitem.h"
+#include "LibGui/base/data/hvnotifyitem.h"
 #include "LibGui/base/hvnotifylist.h"
-#include "LibGui/qt/hvnotifybarqt.h"
+#include "LibGui/qt/notify/hvnotifybarqt.h"
 #include "screenshots/screenshots.h"
 #include "screenshots/shotsupport.h"
 

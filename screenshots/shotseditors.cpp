@@ -1,8 +1,8 @@
 // The spec editor on a spec, and the query editor showing a build error.
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvquery.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/query/hvquery.h"
 #include "LibDatabase/qt/hvqueryeditqt.h"
 #include "LibDatabase/qt/hvspeceditqt.h"
 #include "screenshots/screenshots.h"

@@ -1,10 +1,10 @@
 // The pictures of the event, journal and person pages, each in the entry view
 // dialog over the database window.
 #include "LibDatabase/qt/hvdbmanagerqt.h"
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibDate/date/hvduration.h"
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
 #include "LibVezaz/qt/hvdentryviewdlgqt.h"
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdgroup.h"

@@ -3,7 +3,7 @@
 #include "LibCore/textstr/hvid.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdateslot.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibVezaz/qt/finance/hvdaccountqt.h"
 #include "LibVezaz/qt/finance/hvfinancemainqt.h"
 #include "LibVezaz/tests/calworld.h"

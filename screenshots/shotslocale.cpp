@@ -2,7 +2,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/param/hvparam.h"
 #include "LibDate/qt/hvlocaleqt.h"
-#include "LibGui/qt/hvsettingsqt.h"
+#include "LibGui/qt/form/hvsettingsqt.h"
 #include "screenshots/screenshots.h"
 #include "screenshots/shotsupport.h"
 

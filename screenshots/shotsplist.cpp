@@ -2,8 +2,8 @@
 // group prayer dialog, each in the window that opened it.
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
 #include "LibVezaz/qt/prayer/hvdgroupprayerqt.h"
 #include "LibVezaz/qt/prayer/hvdprayerlistqt.h"
 #include "LibVezaz/qt/prayer/hvdprayernoteqt.h"

@@ -1,7 +1,7 @@
 // The picture of the praying screen: one prayer of three, marked, in the
 // window that opened it.
 #include "LibDatabase/qt/hvdbmanagerqt.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
 #include "LibVezaz/qt/prayer/hvdprayerprayqt.h"
 #include "LibVezaz/vezaz/hvdperson.h"
 #include "LibVezaz/vezaz/hvpersonmgr.h"

@@ -2,8 +2,8 @@
 // type with its shortcuts beside the editor of one of them, and the dialog
 // that turns a repeating event into a sequence.
 #include "LibDatabase/qt/hvdbmanagerqt.h"
-#include "LibDate/date/hvdaterepeat.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
 #include "LibVezaz/qt/hvdentrysequenceqt.h"
 #include "LibVezaz/qt/prayer/hvdprayershortcuteditqt.h"
 #include "LibVezaz/qt/prayer/hvdprayertypeeditqt.h"
@@ -13,7 +13,7 @@
 #include "LibVezaz/vezaz/prayer/hvdprayershortcut.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 #include "screenshots/screenshots.h"
 #include "screenshots/shotsupport.h"
 

@@ -2,7 +2,7 @@
 // the entry view.
 #include "LibDate/date/hvduration.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
 #include "LibVezaz/qt/hvdentryviewdlgqt.h"
 #include "LibVezaz/qt/hvdentryviewqt.h"
 #include "LibVezaz/qt/prayer/hvdprayerviewqt.h"

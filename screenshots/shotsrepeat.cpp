@@ -1,11 +1,11 @@
 // The pictures of the repeat-rule editor: a weekly rule's summary, a monthly
 // rule's days page and the "Repeat Information" dialog.
-#include "LibDate/date/hvdaterepeat.h"
-#include "LibDate/date/hvrepeatconfig.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
+#include "LibDate/date/rules/hvrepeatconfig.h"
 #include "LibDate/qt/hvdaterepeatformqt.h"
 #include "LibDate/qt/hvdaterepeatqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvqtconvert.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/window/hvqtconvert.h"
 #include "screenshots/screenshots.h"
 #include "screenshots/shotsupport.h"
 

@@ -1,8 +1,8 @@
 // The "Database Schema" dialog after a test build that met a broken spec.
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvquery.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/query/hvquery.h"
 #include "LibDatabase/qt/hvspeclistqt.h"
 #include "screenshots/screenshots.h"
 #include "screenshots/shotsupport.h"

@@ -1,7 +1,7 @@
 // The pictures of the first-run database load wizard: its first page, the
 // explanation of sharing, and the list of files another device shares.
-#include "LibGui/qt/hvtavrenloadqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/dialog/hvtavrenloadqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibObject/object/hvidlist.h"
 #include "screenshots/screenshots.h"
 #include "screenshots/shotsupport.h"

@@ -3,8 +3,8 @@
 #include "screenshots/shotsupport.h"
 
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

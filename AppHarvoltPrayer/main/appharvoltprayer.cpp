@@ -22,7 +22,7 @@
 #include "LibCore/param/hvparamvalue.h"
 #include "LibCore/param/hvparamvaluegroup.h"
 #include "LibDatabase/qt/hvscripthooksqt.h"
-#include "LibGui/qt/hvqtapp.h"
+#include "LibGui/qt/window/hvqtapp.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/qt/hvdentrysequenceqt.h"
 #include "LibVezaz/qt/prayer/hvdprayertypeeditqt.h"

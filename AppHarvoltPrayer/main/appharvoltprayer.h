@@ -1,7 +1,7 @@
 #ifndef APPHARVOLTPRAYER_H
 #define APPHARVOLTPRAYER_H
 
-#include "LibGui/qt/hvapplicationqt.h"
+#include "LibGui/qt/window/hvapplicationqt.h"
 
 #include <memory>
 #include <string>

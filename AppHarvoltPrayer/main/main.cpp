@@ -1,7 +1,7 @@
 // The program's entry: a Qt application when there is a display, else only the
 // informational options.
 #include "AppHarvoltPrayer/main/appharvoltprayer.h"
-#include "LibGui/qt/hvqtapp.h"
+#include "LibGui/qt/window/hvqtapp.h"
 
 #include <QCoreApplication>
 #include <clocale>

@@ -2,8 +2,8 @@
 #define PRAYERGROUPLISTQT_H
 
 #include "LibCore/textstr/hvid.h"
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 
 #include <iosfwd>
 

@@ -1,7 +1,7 @@
 #ifndef PRAYERSETTINGSQT_H
 #define PRAYERSETTINGSQT_H
 
-#include "LibGui/qt/hvsettingsformqt.h"
+#include "LibGui/qt/form/hvsettingsformqt.h"
 
 class HVComboBoxQt;
 class HVLineEditQt;

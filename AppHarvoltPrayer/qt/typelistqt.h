@@ -1,7 +1,7 @@
 #ifndef TYPELISTQT_H
 #define TYPELISTQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
 
 #include <iosfwd>
 

@@ -2,7 +2,7 @@
 #define PRAYERURLTESTSUPPORT_H
 
 #include "AppHarvoltPrayer/qt/prayermainqt.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
 #include "LibVezaz/qt/prayer/hvdprayerprayqt.h"
 
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // it: each push button, tick, field and chooser has a name of its own (not
 // its window's title) and a tick says it is one.
 #include "AppHarvoltPrayer/tests/mainroadtestsupport.h"
-#include "LibGui/qt/hvselectlistqt.h"
+#include "LibGui/qt/widget/hvselectlistqt.h"
 #include "LibGui/qt/tests/accessibletestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 #include "LibVezaz/qt/hvdentryviewdlgqt.h"

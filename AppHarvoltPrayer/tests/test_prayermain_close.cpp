@@ -5,7 +5,7 @@
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/qt/tests/refusedsavetestsupport.h"
-#include "LibGui/qt/hvqtapp.h"
+#include "LibGui/qt/window/hvqtapp.h"
 #include "LibGui/qt/tests/errordlgtestsupport.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"

@@ -1,8 +1,8 @@
 // The main window's guide: the start page, the review guide and its buttons.
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibDate/date/hvfixedclock.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvguideformqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/help/hvguideformqt.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"

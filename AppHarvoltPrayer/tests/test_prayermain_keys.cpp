@@ -1,8 +1,8 @@
 // The main window's keys: praying by key, and the keyboard handed to the praying screen.
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
 #include "LibGui/qt/tests/lineedittestsupport.h"
 #include "LibVezaz/qt/prayer/hvdprayerprayqt.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"

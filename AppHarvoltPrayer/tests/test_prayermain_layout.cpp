@@ -1,9 +1,9 @@
 // The main window's layout at the default size and in a large window.
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibDate/date/hvduration.h"
-#include "LibGui/qt/hvguideformqt.h"
-#include "LibGui/qt/hvscrollareaqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/help/hvguideformqt.h"
+#include "LibGui/qt/widget/hvscrollareaqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdperson.h"
 #include "LibVezaz/vezaz/hveventmgr.h"

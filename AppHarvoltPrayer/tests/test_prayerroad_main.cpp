@@ -1,7 +1,7 @@
 // The prayer road: the listed prayers prayed, and a second start showing them prayed.
 #include "AppHarvoltPrayer/tests/prayerroadtestsupport.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 #include "LibVezaz/qt/prayer/hvdprayerprayqt.h"
 #include "LibVezaz/qt/tests/prayingtestsupport.h"

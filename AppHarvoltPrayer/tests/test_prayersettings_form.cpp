@@ -1,7 +1,7 @@
 // The prayer settings page: the limits of focus days and delay, the checks and the contact URL.
 #include "AppHarvoltPrayer/qt/prayersettingsqt.h"
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "AppHarvoltPrayer/qt/instancechannelqt.h"
 #include "AppHarvoltPrayer/tests/prayerroadtestsupport.h"
 #include "AppHarvoltPrayer/tests/prayerurltestsupport.h"
-#include "LibGui/qt/hvqtapp.h"
+#include "LibGui/qt/window/hvqtapp.h"
 #include "LibCore/log/hvlog.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 #include "tests/support/eventwaittestsupport.h"

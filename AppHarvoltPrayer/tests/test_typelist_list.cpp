@@ -2,8 +2,8 @@
 // dialog on top of it.
 #include "AppHarvoltPrayer/qt/typelistqt.h"
 #include "LibCore/error/hverrorcodes.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibVezaz/qt/prayer/hvdprayertypeeditqt.h"
 #include "LibVezaz/qt/tests/typeedittestsupport.h"
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "LibCore/ptrarray/hvptrarray.h"
-#include "LibGui/base/hvnotifyitem.h"
+#include "LibGui/base/data/hvnotifyitem.h"
 #include "tests/support/hometestsupport.h"
 
 #include <sstream>

@@ -2,9 +2,9 @@
 // range handler that colours numeric cells and records their extremes.
 #include <gtest/gtest.h>
 
-#include "LibGui/base/hvcolour.h"
-#include "LibGui/base/hvdatahandlerrange.h"
-#include "LibGui/base/hvtableentry.h"
+#include "LibGui/base/data/hvcolour.h"
+#include "LibGui/base/data/hvdatahandlerrange.h"
+#include "LibGui/base/data/hvtableentry.h"
 #include "LibCore/tests/localetestsupport.h"
 #include "tests/support/hometestsupport.h"
 

@@ -4,8 +4,8 @@
 
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
-#include "LibGui/base/csventry.h"
-#include "LibGui/base/hvtable.h"
+#include "LibGui/base/data/csventry.h"
+#include "LibGui/base/data/hvtable.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"
 #include "tests/support/iosseamtestsupport.h"

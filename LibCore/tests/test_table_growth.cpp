@@ -5,8 +5,8 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/tests/localetestsupport.h"
-#include "LibGui/base/hvdatahandlerrange.h"
-#include "LibGui/base/hvtable.h"
+#include "LibGui/base/data/hvdatahandlerrange.h"
+#include "LibGui/base/data/hvtable.h"
 
 #include <algorithm>
 #include <memory>

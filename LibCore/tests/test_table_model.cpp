@@ -4,7 +4,7 @@
 
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
-#include "LibGui/base/hvtable.h"
+#include "LibGui/base/data/hvtable.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"
 

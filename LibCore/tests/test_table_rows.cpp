@@ -2,8 +2,8 @@
 // emptied table answer.
 #include <gtest/gtest.h>
 
-#include "LibGui/base/hvdatahandlerrange.h"
-#include "LibGui/base/hvtable.h"
+#include "LibGui/base/data/hvdatahandlerrange.h"
+#include "LibGui/base/data/hvtable.h"
 #include "LibCore/tests/localetestsupport.h"
 #include "tests/support/hometestsupport.h"
 

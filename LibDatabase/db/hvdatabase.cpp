@@ -11,7 +11,7 @@
 #include "LibCore/textstr/textconvert.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
-#include "LibDatabase/db/hvdbactionmgr.h"
+#include "LibDatabase/db/script/hvdbactionmgr.h"
 #include "LibDatabase/db/hvdbconstants.h"
 #include "LibDatabase/db/hvupdatecounter.h"
 #include "LibObject/object/hvobjectregistrar.h"

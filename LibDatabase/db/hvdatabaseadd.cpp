@@ -9,7 +9,7 @@
 #include "LibDatabase/db/hvdbconstants.h"
 #include "LibDatabase/db/hvfilingtime.h"
 #include "LibDatabase/db/hvnewrecordguard.h"
-#include "LibDatabase/db/hvobjectspecchild.h"
+#include "LibDatabase/db/spec/hvobjectspecchild.h"
 
 #include <deque>
 #include <memory>

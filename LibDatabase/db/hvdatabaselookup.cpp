@@ -10,8 +10,8 @@
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdbconstants.h"
 #include "LibDatabase/db/hvdbknownstamps.h"
-#include "LibDatabase/db/hvobjectspecchild.h"
-#include "LibDatabase/db/hvdbscript.h"
+#include "LibDatabase/db/spec/hvobjectspecchild.h"
+#include "LibDatabase/db/script/hvdbscript.h"
 
 #include <algorithm>
 #include <iostream>

@@ -8,10 +8,10 @@
 #include "LibCore/textstr/whitespace.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdbconstants.h"
-#include "LibDatabase/db/hvdbparser.h"
-#include "LibDatabase/db/hvscriptvaluepass.h"
+#include "LibDatabase/db/spec/hvdbparser.h"
+#include "LibDatabase/db/script/hvscriptvaluepass.h"
 #include "LibDatabase/db/hvvariable.h"
-#include "LibDatabase/db/hvvarspec.h"
+#include "LibDatabase/db/spec/hvvarspec.h"
 
 #include <algorithm>
 

@@ -8,10 +8,10 @@
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdbconstants.h"
 #include "LibDatabase/db/hvdberrors.h"
-#include "LibDatabase/db/hvdbscript.h"
-#include "LibDatabase/db/hvdbscriptlookup.h"
-#include "LibDatabase/db/hvscripttrust.h"
-#include "LibDatabase/db/hvscriptvaluepass.h"
+#include "LibDatabase/db/script/hvdbscript.h"
+#include "LibDatabase/db/script/hvdbscriptlookup.h"
+#include "LibDatabase/db/script/hvscripttrust.h"
+#include "LibDatabase/db/script/hvscriptvaluepass.h"
 
 namespace {
 

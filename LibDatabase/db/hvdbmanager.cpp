@@ -6,8 +6,8 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdatabuffer.h"
-#include "LibDatabase/db/hvlinkedcopies.h"
+#include "LibDatabase/db/sync/hvdatabuffer.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
 
 #include <ostream>
 

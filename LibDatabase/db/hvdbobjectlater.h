@@ -2,7 +2,7 @@
 #define HVDBOBJECTLATER_H
 
 #include "LibDatabase/db/hvdbtextplan.h"
-#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
 
 #include <cstddef>

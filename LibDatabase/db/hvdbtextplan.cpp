@@ -3,7 +3,7 @@
 #include "LibDatabase/db/hvdbtextplan.h"
 
 #include "LibDatabase/db/hvdbconstants.h"
-#include "LibDatabase/db/hvdbscriptcache.h"
+#include "LibDatabase/db/script/hvdbscriptcache.h"
 #include "LibDatabase/db/hvdbvalueexpander.h"
 
 #include <cstring>

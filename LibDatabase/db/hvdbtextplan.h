@@ -1,7 +1,7 @@
 #ifndef HVDBTEXTPLAN_H
 #define HVDBTEXTPLAN_H
 
-#include "LibDatabase/db/hvdbscriptcache.h"
+#include "LibDatabase/db/script/hvdbscriptcache.h"
 
 #include <cstddef>
 #include <string>

@@ -9,10 +9,10 @@
 #include "LibDatabase/db/hvdbconstants.h"
 #include "LibDatabase/db/hvdbobject.h"
 #include "LibDatabase/db/hvdbobjectlater.h"
-#include "LibDatabase/db/hvdbscriptcache.h"
+#include "LibDatabase/db/script/hvdbscriptcache.h"
 #include "LibDatabase/db/hvdbtextplan.h"
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvscriptvaluepass.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/script/hvscriptvaluepass.h"
 #include "LibDatabase/db/hvvariable.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #ifndef HVDBVALUEEXPANDER_H
 #define HVDBVALUEEXPANDER_H
 
-#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
 
 #include <cstddef>
 #include <memory>

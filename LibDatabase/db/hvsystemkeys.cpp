@@ -2,7 +2,7 @@
 #include "LibDatabase/db/hvsystemkeys.h"
 
 #include "LibDatabase/db/hvdbobject.h"
-#include "LibDatabase/db/hvvarspec.h"
+#include "LibDatabase/db/spec/hvvarspec.h"
 
 HVSystemKeys::Resolved HVSystemKeys::resolve(const std::string& tag) const {
     Resolved resolved;

@@ -2,8 +2,8 @@
 #define HVVARIABLE_H
 
 #include "LibCore/ptrarray/hvpoolrun.h"
-#include "LibDatabase/db/hvdbscriptcache.h"
-#include "LibDatabase/db/hvvarspec.h"
+#include "LibDatabase/db/script/hvdbscriptcache.h"
+#include "LibDatabase/db/spec/hvvarspec.h"
 
 #include <atomic>
 #include <cstddef>

@@ -5,9 +5,9 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvlinkedcopies.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
-#include "LibGui/qt/hvmessageboxqt.h"
+#include "LibGui/qt/dialog/hvmessageboxqt.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/param/hvparam.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvexternaldb.h"
-#include "LibDatabase/db/hvlinkedcopies.h"
-#include "LibGui/qt/hvdetailsqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvslotqt.h"
-#include "LibGui/qt/hvtavrenloadqt.h"
+#include "LibDatabase/db/sync/hvexternaldb.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
+#include "LibGui/qt/dialog/hvdetailsqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
+#include "LibGui/qt/dialog/hvtavrenloadqt.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

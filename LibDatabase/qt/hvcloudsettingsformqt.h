@@ -1,7 +1,7 @@
 #ifndef HVCLOUDSETTINGSFORMQT_H
 #define HVCLOUDSETTINGSFORMQT_H
 
-#include "LibGui/qt/hvsettingsformqt.h"
+#include "LibGui/qt/form/hvsettingsformqt.h"
 
 #include <functional>
 #include <iosfwd>

@@ -9,14 +9,14 @@
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
-#include "LibDatabase/db/hvdbrecordtransfer.h"
-#include "LibDatabase/db/hvlinkedcopies.h"
+#include "LibDatabase/db/sync/hvdbrecordtransfer.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibDatabase/qt/hvdbunloadqt.h"
-#include "LibGui/qt/hvfileselectqt.h"
-#include "LibGui/qt/hvmessageboxqt.h"
-#include "LibGui/qt/hvsetcursorqt.h"
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/dialog/hvfileselectqt.h"
+#include "LibGui/qt/dialog/hvmessageboxqt.h"
+#include "LibGui/qt/window/hvsetcursorqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -6,7 +6,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibDatabase/qt/hvdbunloadqt.h"
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

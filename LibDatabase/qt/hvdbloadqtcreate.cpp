@@ -10,8 +10,8 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibDatabase/qt/hvdbunloadqt.h"
-#include "LibGui/qt/hvmessageboxqt.h"
-#include "LibGui/qt/hvselectboxqt.h"
+#include "LibGui/qt/dialog/hvmessageboxqt.h"
+#include "LibGui/qt/dialog/hvselectboxqt.h"
 
 #include <memory>
 

@@ -10,11 +10,11 @@
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibDatabase/qt/hvdbunloadqt.h"
-#include "LibGui/qt/hvanimatedqt.h"
-#include "LibGui/qt/hvfileselectqt.h"
-#include "LibGui/qt/hvmessageboxqt.h"
-#include "LibGui/qt/hvslotqt.h"
-#include "LibGui/qt/hvtavrenloadqt.h"
+#include "LibGui/qt/window/hvanimatedqt.h"
+#include "LibGui/qt/dialog/hvfileselectqt.h"
+#include "LibGui/qt/dialog/hvmessageboxqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
+#include "LibGui/qt/dialog/hvtavrenloadqt.h"
 
 namespace {
 

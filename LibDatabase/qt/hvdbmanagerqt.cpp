@@ -5,12 +5,12 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvlinkedcopies.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvdbmanagerqtimpl.h"
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
 #include "LibDate/date/hvduration.h"
-#include "LibGui/qt/hvapplicationqt.h"
-#include "LibGui/qt/hvnotifybarqt.h"
+#include "LibGui/qt/window/hvapplicationqt.h"
+#include "LibGui/qt/notify/hvnotifybarqt.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,11 +1,11 @@
 #ifndef HVDBMANAGERQT_H
 #define HVDBMANAGERQT_H
 
-#include "LibDatabase/db/hvdbdefinitions.h"
+#include "LibDatabase/db/spec/hvdbdefinitions.h"
 #include "LibDatabase/db/hvdbmanager.h"
 #include "LibDate/date/hvdate.h"
-#include "LibGui/qt/hvmainwindowqt.h"
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvmainwindowqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 
 #include <QIcon>
 #include <QPoint>

@@ -9,16 +9,16 @@
 #include "LibCore/param/hvparam.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdatabaseworker.h"
-#include "LibDatabase/db/hvdbrecordtransfer.h"
-#include "LibDatabase/db/hvlinkedcopies.h"
+#include "LibDatabase/db/sync/hvdbrecordtransfer.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvdbloadqt.h"
 #include "LibDatabase/qt/hvdbmanagerqtimpl.h"
 #include "LibDatabase/qt/hvdbunloadqt.h"
-#include "LibGui/qt/hvapplicationqt.h"
-#include "LibGui/qt/hvfileselectqt.h"
-#include "LibGui/qt/hvmessageboxqt.h"
-#include "LibGui/qt/hvsetcursorqt.h"
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/window/hvapplicationqt.h"
+#include "LibGui/qt/dialog/hvfileselectqt.h"
+#include "LibGui/qt/dialog/hvmessageboxqt.h"
+#include "LibGui/qt/window/hvsetcursorqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -3,9 +3,9 @@
 
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hvstepguard.h"
-#include "LibDatabase/db/hvlockfile.h"
+#include "LibDatabase/db/store/hvlockfile.h"
 #include "LibDatabase/qt/hvdbclipboardqt.h"
-#include "LibGui/qt/hvnotifylistqt.h"
+#include "LibGui/qt/notify/hvnotifylistqt.h"
 
 #include <QTimer>
 

@@ -5,7 +5,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/qt/hvdbimportqt.h"
 #include "LibDatabase/qt/hvdbmanagerqtimpl.h"
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 
 // An Open started here copies into the application data folder under the
 // chosen file's own name (the open file as target would always fail), and

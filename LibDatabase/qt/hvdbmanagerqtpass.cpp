@@ -6,15 +6,15 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/textstr/hvscopeguard.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbchecker.h"
-#include "LibDatabase/db/hvdbcheckitem.h"
-#include "LibDatabase/db/hvdbdefinitions.h"
-#include "LibDatabase/db/hvdbscript.h"
-#include "LibDatabase/db/hvlinkedcopies.h"
+#include "LibDatabase/db/check/hvdbchecker.h"
+#include "LibDatabase/db/check/hvdbcheckitem.h"
+#include "LibDatabase/db/spec/hvdbdefinitions.h"
+#include "LibDatabase/db/script/hvdbscript.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvdbmanagerqtimpl.h"
 #include "LibDate/date/hvduration.h"
-#include "LibGui/base/hvnotifyitem.h"
-#include "LibGui/qt/hvpageintroqt.h"
+#include "LibGui/base/data/hvnotifyitem.h"
+#include "LibGui/qt/help/hvpageintroqt.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -12,9 +12,9 @@
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvlocale.h"
-#include "LibGui/qt/hvformitemqt.h"
-#include "LibGui/qt/hvformqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/form/hvformitemqt.h"
+#include "LibGui/qt/form/hvformqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibVezaz/vezaz/hvdentry.h"
 
 #include <cerrno>

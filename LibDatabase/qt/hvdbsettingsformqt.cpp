@@ -8,11 +8,11 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/param/hvparam.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbfilestore.h"
+#include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/qt/hvcloudsettingsformqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvsettingsqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/form/hvsettingsqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #ifndef HVDBSETTINGSFORMQT_H
 #define HVDBSETTINGSFORMQT_H
 
-#include "LibGui/qt/hvmetatypesqt.h"
-#include "LibGui/qt/hvsettingsformqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
+#include "LibGui/qt/form/hvsettingsformqt.h"
 
 #include <iosfwd>
 #include <string>

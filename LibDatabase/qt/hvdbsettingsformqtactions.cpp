@@ -7,11 +7,11 @@
 #include "LibCore/textstr/hvscopeguard.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
-#include "LibGui/qt/hvapplicationqt.h"
-#include "LibGui/qt/hvdetailsqt.h"
-#include "LibGui/qt/hvfileselectqt.h"
-#include "LibGui/qt/hvmessageboxqt.h"
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/window/hvapplicationqt.h"
+#include "LibGui/qt/dialog/hvdetailsqt.h"
+#include "LibGui/qt/dialog/hvfileselectqt.h"
+#include "LibGui/qt/dialog/hvmessageboxqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 #include "LibObject/object/hvobject.h"
 
 #include <QRadioButton>

@@ -6,10 +6,10 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hvstepguard.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvlinkedcopies.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibDate/date/hvduration.h"
-#include "LibGui/qt/hvsetcursorqt.h"
+#include "LibGui/qt/window/hvsetcursorqt.h"
 
 #include <QCoreApplication>
 #include <QFrame>

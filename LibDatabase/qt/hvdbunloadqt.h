@@ -2,10 +2,10 @@
 #define HVDBUNLOADQT_H
 
 #include "LibDate/date/hvdate.h"
-#include "LibGui/qt/hvmessageboxqt.h"
-#include "LibGui/qt/hvmetatypesqt.h"
-#include "LibGui/qt/hvslotqt.h"
-#include "LibGui/qt/hvwidgetqt.h"
+#include "LibGui/qt/dialog/hvmessageboxqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
+#include "LibGui/qt/window/hvwidgetqt.h"
 
 #include <QPointer>
 

@@ -9,11 +9,11 @@
 #include "LibCore/textstr/whitespace.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbobject.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvslotqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
-#include "LibGui/qt/hvtexteditqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
+#include "LibGui/qt/widget/hvtexteditqt.h"
 
 #include <QCloseEvent>
 #include <QFont>

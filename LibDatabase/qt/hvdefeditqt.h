@@ -1,9 +1,9 @@
 #ifndef HVDEFEDITQT_H
 #define HVDEFEDITQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvmessageboxqt.h"
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/dialog/hvmessageboxqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 
 #include <functional>
 #include <iosfwd>

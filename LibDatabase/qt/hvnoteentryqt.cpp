@@ -3,10 +3,10 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvslotqt.h"
-#include "LibGui/qt/hvtexteditqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
+#include "LibGui/qt/widget/hvtexteditqt.h"
 
 #include <QCoreApplication>
 #include <QVBoxLayout>

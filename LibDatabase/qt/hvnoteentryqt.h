@@ -1,8 +1,8 @@
 #ifndef HVNOTEENTRYQT_H
 #define HVNOTEENTRYQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 
 #include <iosfwd>
 #include <string>

@@ -10,10 +10,10 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/qt/hvnoteentryqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvmessageboxqt.h"
-#include "LibGui/qt/hvselectboxqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/dialog/hvmessageboxqt.h"
+#include "LibGui/qt/dialog/hvselectboxqt.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

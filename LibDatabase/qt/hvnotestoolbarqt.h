@@ -1,8 +1,8 @@
 #ifndef HVNOTESTOOLBARQT_H
 #define HVNOTESTOOLBARQT_H
 
-#include "LibGui/qt/hvmetatypesqt.h"
-#include "LibGui/qt/hvwidgetqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvwidgetqt.h"
 
 #include <QString>
 

@@ -7,11 +7,11 @@
 #include "LibCore/textstr/whitespace.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvnewrecordguard.h"
-#include "LibDatabase/db/hvquery.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtexteditqt.h"
+#include "LibDatabase/db/query/hvquery.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtexteditqt.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 #define HVQUERYEDITQT_H
 
 #include "LibDatabase/qt/hvdefeditqt.h"
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 
 #include <iosfwd>
 #include <string>

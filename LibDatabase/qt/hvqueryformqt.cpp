@@ -3,12 +3,12 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
-#include "LibDatabase/db/hvquery.h"
-#include "LibDatabase/db/hvqueryprompt.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvformitemqt.h"
-#include "LibGui/qt/hvformqt.h"
+#include "LibDatabase/db/query/hvquery.h"
+#include "LibDatabase/db/query/hvqueryprompt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/form/hvformitemqt.h"
+#include "LibGui/qt/form/hvformqt.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
 #ifndef HVQUERYFORMQT_H
 #define HVQUERYFORMQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
 
 #include <QString>
 

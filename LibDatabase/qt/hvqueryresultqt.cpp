@@ -4,10 +4,10 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
-#include "LibDatabase/db/hvqueryid.h"
-#include "LibGui/qt/hvfileselectqt.h"
-#include "LibGui/qt/hvslotqt.h"
-#include "LibGui/qt/hvtablewidgetqt.h"
+#include "LibDatabase/db/query/hvqueryid.h"
+#include "LibGui/qt/dialog/hvfileselectqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
+#include "LibGui/qt/widget/hvtablewidgetqt.h"
 
 #include <QHBoxLayout>
 #include <QTableWidgetItem>

@@ -1,8 +1,8 @@
 #ifndef HVQUERYRESULTQT_H
 #define HVQUERYRESULTQT_H
 
-#include "LibDatabase/db/hvqueryresult.h"
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibDatabase/db/query/hvqueryresult.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 #include "LibObject/object/hvidlist.h"
 
 #include <QWidget>

@@ -8,13 +8,13 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvdbobject.h"
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvscripttrust.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
-#include "LibGui/qt/hvtexteditqt.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/script/hvscripttrust.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
+#include "LibGui/qt/widget/hvtexteditqt.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

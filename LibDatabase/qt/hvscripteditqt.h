@@ -1,7 +1,7 @@
 #ifndef HVSCRIPTEDITQT_H
 #define HVSCRIPTEDITQT_H
 
-#include "LibDatabase/db/hvdbscript.h"
+#include "LibDatabase/db/script/hvdbscript.h"
 #include "LibDatabase/qt/hvdefeditqt.h"
 
 #include <iosfwd>

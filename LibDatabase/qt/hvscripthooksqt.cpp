@@ -2,7 +2,7 @@
 #include "LibDatabase/qt/hvscripthooksqt.h"
 
 #include "LibComms/email/hvurlopener.h"
-#include "LibGui/qt/hvmessageboxqt.h"
+#include "LibGui/qt/dialog/hvmessageboxqt.h"
 
 #include <QApplication>
 #include <QInputDialog>

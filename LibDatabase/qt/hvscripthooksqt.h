@@ -1,7 +1,7 @@
 #ifndef HVSCRIPTHOOKSQT_H
 #define HVSCRIPTHOOKSQT_H
 
-#include "LibDatabase/db/hvscripthooks.h"
+#include "LibDatabase/db/script/hvscripthooks.h"
 
 #include <string>
 #include <vector>

@@ -4,12 +4,12 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbscript.h"
-#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/script/hvdbscript.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/qt/hvscripteditqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvmessageboxqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/dialog/hvmessageboxqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

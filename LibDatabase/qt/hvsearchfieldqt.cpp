@@ -3,14 +3,14 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
-#include "LibDatabase/db/hvquery.h"
-#include "LibDatabase/db/hvquerycondregex.h"
-#include "LibDatabase/db/hvquerycondspec.h"
-#include "LibDatabase/db/hvquerycondtext.h"
-#include "LibDatabase/db/hvqueryfield.h"
-#include "LibDatabase/db/hvqueryid.h"
-#include "LibDatabase/db/hvqueryresult.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibDatabase/db/query/hvquery.h"
+#include "LibDatabase/db/query/hvquerycondregex.h"
+#include "LibDatabase/db/query/hvquerycondspec.h"
+#include "LibDatabase/db/query/hvquerycondtext.h"
+#include "LibDatabase/db/query/hvqueryfield.h"
+#include "LibDatabase/db/query/hvqueryid.h"
+#include "LibDatabase/db/query/hvqueryresult.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

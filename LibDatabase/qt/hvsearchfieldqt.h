@@ -1,7 +1,7 @@
 #ifndef HVSEARCHFIELDQT_H
 #define HVSEARCHFIELDQT_H
 
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,17 +1,17 @@
 // The schema dialog's window, its refresh and its width-dependent layout.
 #include "LibDatabase/qt/hvspeclistqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbscript.h"
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvquery.h"
+#include "LibDatabase/db/script/hvdbscript.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/query/hvquery.h"
 #include "LibDatabase/qt/hvdefeditqt.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 
 #include <QFrame>
 #include <QGroupBox>

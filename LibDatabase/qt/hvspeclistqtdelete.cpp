@@ -5,11 +5,11 @@
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbdefinitions.h"
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvquery.h"
-#include "LibGui/qt/hvmessageboxqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibDatabase/db/spec/hvdbdefinitions.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/query/hvquery.h"
+#include "LibGui/qt/dialog/hvmessageboxqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 
 #include <cstdio>
 

@@ -5,8 +5,8 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/qt/hvqueryeditqt.h"
 #include "LibDatabase/qt/hvspeceditqt.h"
-#include "LibGui/qt/hvmessageboxqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/dialog/hvmessageboxqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 
 namespace {
 

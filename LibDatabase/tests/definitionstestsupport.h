@@ -2,8 +2,8 @@
 #define DEFINITIONSTESTSUPPORT_H
 
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvquery.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/query/hvquery.h"
 
 #include <map>
 #include <string>

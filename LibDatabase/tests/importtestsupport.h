@@ -7,8 +7,8 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/db/hvdbobjectlink.h"
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvquery.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/query/hvquery.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 

@@ -7,7 +7,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbcontainer.h"
-#include "LibDatabase/db/hvquery.h"
+#include "LibDatabase/db/query/hvquery.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/spectestsupport.h"
 

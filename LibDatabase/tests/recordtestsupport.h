@@ -3,9 +3,9 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibDatabase/db/hvdbobject.h"
-#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
-#include "LibDatabase/db/hvvarspec.h"
+#include "LibDatabase/db/spec/hvvarspec.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibObject/object/hvobject.h"

@@ -4,12 +4,12 @@
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverrorhooks.h"
 #include "LibCore/textstr/hvid.h"
-#include "LibDatabase/db/hvdbactionmgr.h"
+#include "LibDatabase/db/script/hvdbactionmgr.h"
 #include "LibDatabase/db/hvdbobject.h"
-#include "LibDatabase/db/hvdbscript.h"
-#include "LibDatabase/db/hvscripthooks.h"
-#include "LibDatabase/db/hvscripttrust.h"
-#include "LibDatabase/db/hvscriptwatchdog.h"
+#include "LibDatabase/db/script/hvdbscript.h"
+#include "LibDatabase/db/script/hvscripthooks.h"
+#include "LibDatabase/db/script/hvscripttrust.h"
+#include "LibDatabase/db/script/hvscriptwatchdog.h"
 #include "LibDatabase/db/hvvariable.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvvarspec.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvvarspec.h"
 
 #include <string>
 

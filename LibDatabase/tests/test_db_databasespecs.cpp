@@ -3,9 +3,9 @@
 // the value lists of references.
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
-#include "LibDatabase/db/hvdbdefinitions.h"
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvobjectspecchild.h"
+#include "LibDatabase/db/spec/hvdbdefinitions.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvobjectspecchild.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvrecordcasts.h"
+#include "LibDatabase/db/store/hvrecordcasts.h"
 #include "LibDatabase/tests/testnodetestsupport.h"
 #include "LibObject/object/hvobjectindex.h"
 #include "LibDate/calendar/hvcalendar.h"

@@ -1,7 +1,7 @@
 // The tokeniser of the definition languages: tokens with their lines, identifiers, dumps.
 #include <gtest/gtest.h>
 
-#include "LibDatabase/db/hvdbparser.h"
+#include "LibDatabase/db/spec/hvdbparser.h"
 
 #include <sstream>
 #include <string>

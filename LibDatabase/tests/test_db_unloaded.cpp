@@ -2,7 +2,7 @@
 // itself on the way (a spec, a default spec) is freed once, never while the
 // table or the evaluation list still holds it.
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The block layout of definitions files, byte for byte, and text lines read back as written.
 #include <gtest/gtest.h>
 
-#include "LibDatabase/db/hvdefinitionblock.h"
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvquery.h"
+#include "LibDatabase/db/spec/hvdefinitionblock.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/query/hvquery.h"
 #include "LibDatabase/tests/definitionstestsupport.h"
 
 #include <sstream>

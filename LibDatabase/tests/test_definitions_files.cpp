@@ -3,9 +3,9 @@
 
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbdefinitions.h"
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvquery.h"
+#include "LibDatabase/db/spec/hvdbdefinitions.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/query/hvquery.h"
 #include "LibDatabase/db/hvupdatecounter.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/definitionstestsupport.h"

@@ -1,11 +1,11 @@
 // The definitions part driven on its own, bound to a loaded database: spec
 // builds and their pass, checks of specs and queries, defining and renaming,
 // and definitions files read, checked, imported and exported.
-#include "LibDatabase/db/hvdbdefinitions.h"
+#include "LibDatabase/db/spec/hvdbdefinitions.h"
 
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvobjectspecchild.h"
-#include "LibDatabase/db/hvquery.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvobjectspecchild.h"
+#include "LibDatabase/db/query/hvquery.h"
 #include "LibDatabase/db/hvupdatecounter.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"

@@ -4,7 +4,7 @@
 // as it was.
 #include "LibCore/fileutils/hviosseam.h"
 #include "LibDatabase/db/hvdberrors.h"
-#include "LibDatabase/db/hvdbrecordtransfer.h"
+#include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "tests/support/iosseamtestsupport.h"

@@ -5,7 +5,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
-#include "LibDatabase/db/hvdbfilestore.h"
+#include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibObject/object/hvserialisationentry.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/testnodetestsupport.h"

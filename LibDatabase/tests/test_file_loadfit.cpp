@@ -8,7 +8,7 @@
 // after the parent, an auto-number of the parent read where it never settles)
 // and a record that its start-up script changes after the fits.
 #include "LibCore/error/hverror.h"
-#include "LibDatabase/db/hvscripttrust.h"
+#include "LibDatabase/db/script/hvscripttrust.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/testnodetestsupport.h"

@@ -3,8 +3,8 @@
 // spec joined, and the import a step of its own.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
-#include "LibDatabase/db/hvdbdefinitions.h"
-#include "LibDatabase/db/hvdbrecordtransfer.h"
+#include "LibDatabase/db/spec/hvdbdefinitions.h"
+#include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/importtestsupport.h"
 #include "LibDatabase/tests/testnodetestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"

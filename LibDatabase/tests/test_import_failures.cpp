@@ -3,7 +3,7 @@
 // same way that imported nothing.
 #include "LibCore/application/hvapplication.h"
 #include "LibDatabase/db/hvdberrors.h"
-#include "LibDatabase/db/hvdbrecordtransfer.h"
+#include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/importtestsupport.h"
 #include "LibDatabase/tests/testnodetestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"

@@ -1,10 +1,10 @@
 // The record transfer part driven on its own, bound to a loaded database:
 // the export into a text or a file, and the import of another database whose
 // ids are taken here and whose specs are unknown here, shared, or refused.
-#include "LibDatabase/db/hvdbrecordtransfer.h"
+#include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 
 #include "LibCore/application/hvapplication.h"
-#include "LibDatabase/db/hvdbdefinitions.h"
+#include "LibDatabase/db/spec/hvdbdefinitions.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibDatabase/tests/importtestsupport.h"

@@ -2,7 +2,7 @@
 // or without a power loss that drops what was not synced: the file reopened
 // as the program does holds the committed edit the merge folds in, either as
 // before the merge or as after it.
-#include "LibDatabase/db/hvlinkedcopies.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/tests/linkedtestsupport.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "tests/support/childprocesstestsupport.h"

@@ -1,7 +1,7 @@
 // A merge from a linked copy folds the session into the main file: the main
 // file is saved whole first, and only then does the journal go. A save that
 // fails keeps the journal, so no committed edit depends on memory alone.
-#include "LibDatabase/db/hvlinkedcopies.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/tests/linkedtestsupport.h"
 #include "LibDatabase/tests/prayerreleasetestsupport.h"
 #include "tests/support/iosseamtestsupport.h"

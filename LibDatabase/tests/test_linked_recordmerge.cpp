@@ -1,6 +1,6 @@
 // The record-by-record merge of another copy: matching, the ids it moves out
 // of the way, and what it takes in.
-#include "LibDatabase/db/hvrecordmerge.h"
+#include "LibDatabase/db/sync/hvrecordmerge.h"
 #include "LibDatabase/tests/linkedtestsupport.h"
 
 #include <gtest/gtest.h>

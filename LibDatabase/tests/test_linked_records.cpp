@@ -3,7 +3,7 @@
 // database writes them.
 #include "LibDatabase/tests/linkedtestsupport.h"
 
-#include "LibDatabase/db/hvlinkedcopies.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDate/date/hvduration.h"
 
 #include <gtest/gtest.h>

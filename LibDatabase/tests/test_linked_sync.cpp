@@ -1,7 +1,7 @@
 // Two computers keep one database in step through linked copies: what a
 // pull takes in, when it replaces and when it merges, and what it says in
 // the "cloud" log.
-#include "LibDatabase/db/hvlinkedcopies.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/tests/linkedtestsupport.h"
 #include "LibDatabase/tests/prayerreleasetestsupport.h"
 

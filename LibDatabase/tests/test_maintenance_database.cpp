@@ -1,9 +1,9 @@
 // The database-level upkeep: linked copies removed by type, the note URL,
 // spec texts defined or extended, the synchronisation state and the
 // background signal.
-#include "LibDatabase/db/hvexternaldb.h"
-#include "LibDatabase/db/hvlinkedcopies.h"
-#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/sync/hvexternaldb.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 

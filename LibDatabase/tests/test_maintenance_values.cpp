@@ -1,7 +1,7 @@
 // The pick lists of a variable: the values of one variable over the records
 // of a spec (a reference), and the values a variable already has anywhere.
 // Deleted records offer nothing.
-#include "LibDatabase/db/hvdbdefinitions.h"
+#include "LibDatabase/db/spec/hvdbdefinitions.h"
 #include "LibDatabase/tests/importtestsupport.h"
 
 #include <gtest/gtest.h>

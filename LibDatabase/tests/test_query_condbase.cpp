@@ -1,7 +1,7 @@
 // The condition base: names, field and qualifiers from the query language's
 // texts, its text form (with the string-keyed map array), copy, dump and create.
-#include "LibDatabase/db/hvquerycond.h"
-#include "LibDatabase/db/hvqueryprompt.h"
+#include "LibDatabase/db/query/hvquerycond.h"
+#include "LibDatabase/db/query/hvqueryprompt.h"
 #include "LibDatabase/tests/dbtexttestsupport.h"
 #include "LibDatabase/tests/querycondtestsupport.h"
 #include "LibObject/object/hvsrlstringmaparray.h"

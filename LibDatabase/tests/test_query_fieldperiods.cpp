@@ -1,7 +1,7 @@
 // Query fields: the plain, range and period forms, their text form, and the
 // periods a range field divides its range into.
-#include "LibDatabase/db/hvqueryfield.h"
-#include "LibDatabase/db/hvqueryprompt.h"
+#include "LibDatabase/db/query/hvqueryfield.h"
+#include "LibDatabase/db/query/hvqueryprompt.h"
 #include "LibDatabase/tests/dbtexttestsupport.h"
 #include "LibDatabase/tests/querycondtestsupport.h"
 #include "LibDate/date/hvduration.h"

@@ -1,8 +1,8 @@
 // Query prompts: their text form, and answers quoted so that the query language
 // reads each back as one value.
-#include "LibDatabase/db/hvdbparser.h"
-#include "LibDatabase/db/hvqueryfield.h"
-#include "LibDatabase/db/hvqueryprompt.h"
+#include "LibDatabase/db/spec/hvdbparser.h"
+#include "LibDatabase/db/query/hvqueryfield.h"
+#include "LibDatabase/db/query/hvqueryprompt.h"
 #include "LibDatabase/tests/dbtexttestsupport.h"
 #include "LibDatabase/tests/querycondtestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"

@@ -1,11 +1,11 @@
 // The query language: statements, Tag=Value lists and every message, byte for byte.
 #include <gtest/gtest.h>
 
-#include "LibDatabase/db/hvquery.h"
-#include "LibDatabase/db/hvquerycond.h"
-#include "LibDatabase/db/hvqueryfield.h"
-#include "LibDatabase/db/hvqueryparser.h"
-#include "LibDatabase/db/hvqueryprompt.h"
+#include "LibDatabase/db/query/hvquery.h"
+#include "LibDatabase/db/query/hvquerycond.h"
+#include "LibDatabase/db/query/hvqueryfield.h"
+#include "LibDatabase/db/query/hvqueryparser.h"
+#include "LibDatabase/db/query/hvqueryprompt.h"
 #include "LibDatabase/tests/querytestsupport.h"
 
 #include <sstream>

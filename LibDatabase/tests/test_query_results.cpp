@@ -2,9 +2,9 @@
 // record ids behind each row.
 #include <gtest/gtest.h>
 
-#include "LibDatabase/db/hvqueryfield.h"
-#include "LibDatabase/db/hvqueryid.h"
-#include "LibDatabase/db/hvqueryresult.h"
+#include "LibDatabase/db/query/hvqueryfield.h"
+#include "LibDatabase/db/query/hvqueryid.h"
+#include "LibDatabase/db/query/hvqueryresult.h"
 #include "LibDatabase/tests/querytestsupport.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvfixedclock.h"

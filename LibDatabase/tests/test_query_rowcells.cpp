@@ -5,8 +5,8 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvquery.h"
-#include "LibDatabase/db/hvqueryresult.h"
+#include "LibDatabase/db/query/hvquery.h"
+#include "LibDatabase/db/query/hvqueryresult.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/querytestsupport.h"
 #include "LibDate/date/hvdateslot.h"

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvquery.h"
-#include "LibDatabase/db/hvquerycondspec.h"
-#include "LibDatabase/db/hvquerycondtext.h"
-#include "LibDatabase/db/hvqueryfield.h"
-#include "LibDatabase/db/hvqueryid.h"
-#include "LibDatabase/db/hvqueryresult.h"
+#include "LibDatabase/db/query/hvquery.h"
+#include "LibDatabase/db/query/hvquerycondspec.h"
+#include "LibDatabase/db/query/hvquerycondtext.h"
+#include "LibDatabase/db/query/hvqueryfield.h"
+#include "LibDatabase/db/query/hvqueryid.h"
+#include "LibDatabase/db/query/hvqueryresult.h"
 #include "LibDatabase/db/hvschemastartup.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/querytestsupport.h"

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "LibCore/debug/hvdump.h"
-#include "LibDatabase/db/hvquery.h"
-#include "LibDatabase/db/hvquerycond.h"
-#include "LibDatabase/db/hvquerycondnum.h"
-#include "LibDatabase/db/hvquerycondregex.h"
-#include "LibDatabase/db/hvquerycondtext.h"
-#include "LibDatabase/db/hvqueryfield.h"
-#include "LibDatabase/db/hvqueryprompt.h"
+#include "LibDatabase/db/query/hvquery.h"
+#include "LibDatabase/db/query/hvquerycond.h"
+#include "LibDatabase/db/query/hvquerycondnum.h"
+#include "LibDatabase/db/query/hvquerycondregex.h"
+#include "LibDatabase/db/query/hvquerycondtext.h"
+#include "LibDatabase/db/query/hvqueryfield.h"
+#include "LibDatabase/db/query/hvqueryprompt.h"
 #include "LibDatabase/tests/querytestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 

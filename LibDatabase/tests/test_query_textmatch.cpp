@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "LibCore/textstr/extract.h"
-#include "LibDatabase/db/hvquery.h"
-#include "LibDatabase/db/hvquerycondregex.h"
-#include "LibDatabase/db/hvqueryid.h"
-#include "LibDatabase/db/hvqueryresult.h"
-#include "LibDatabase/db/hvquerytextmatcher.h"
+#include "LibDatabase/db/query/hvquery.h"
+#include "LibDatabase/db/query/hvquerycondregex.h"
+#include "LibDatabase/db/query/hvqueryid.h"
+#include "LibDatabase/db/query/hvqueryresult.h"
+#include "LibDatabase/db/query/hvquerytextmatcher.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/querytestsupport.h"
 

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvquery.h"
-#include "LibDatabase/db/hvquerycondregex.h"
-#include "LibDatabase/db/hvquerycondtext.h"
-#include "LibDatabase/db/hvqueryfield.h"
-#include "LibDatabase/db/hvqueryid.h"
-#include "LibDatabase/db/hvqueryresult.h"
+#include "LibDatabase/db/query/hvquery.h"
+#include "LibDatabase/db/query/hvquerycondregex.h"
+#include "LibDatabase/db/query/hvquerycondtext.h"
+#include "LibDatabase/db/query/hvqueryfield.h"
+#include "LibDatabase/db/query/hvqueryid.h"
+#include "LibDatabase/db/query/hvqueryresult.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/querytestsupport.h"

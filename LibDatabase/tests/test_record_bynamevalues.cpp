@@ -4,8 +4,8 @@
 // of a class that asks the base for every value by name.
 #include <gtest/gtest.h>
 
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvvarspec.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvvarspec.h"
 #include "LibDatabase/tests/recordtestsupport.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "tests/support/errorcapturetestsupport.h"

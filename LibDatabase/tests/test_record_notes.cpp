@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvdbnote.h"
-#include "LibDatabase/db/hvdbscript.h"
+#include "LibDatabase/db/script/hvdbscript.h"
 #include "LibDatabase/tests/recordtestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 

@@ -3,7 +3,7 @@
 
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbobject.h"
-#include "LibDatabase/db/hvdbscript.h"
+#include "LibDatabase/db/script/hvdbscript.h"
 #include "LibDatabase/tests/recordtestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 
@@ -118,7 +118,7 @@ TEST(RecordScripts, AScriptIsFoundHoweverItsRecordCameToHoldIt) {
 
 }  // namespace
 
-#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/recordtestsupport.h"
 

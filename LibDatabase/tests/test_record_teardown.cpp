@@ -5,8 +5,8 @@
 // after a definition changed, and that hold the last hold on the fit's plan.
 #include <gtest/gtest.h>
 
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvvarspec.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvvarspec.h"
 #include "LibDatabase/tests/recordtestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 

@@ -4,7 +4,7 @@
 
 #include "LibDatabase/db/hvdbobject.h"
 #include "LibDatabase/db/hvdbobjectlink.h"
-#include "LibDatabase/db/hvdbscript.h"
+#include "LibDatabase/db/script/hvdbscript.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/recordtestsupport.h"
 #include "LibDate/date/hvduration.h"

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvdbobject.h"
-#include "LibDatabase/db/hvdbscriptcache.h"
+#include "LibDatabase/db/script/hvdbscriptcache.h"
 #include "LibDatabase/db/hvdbvalueexpander.h"
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvscriptevaluator.h"
-#include "LibDatabase/db/hvscriptvaluepass.h"
-#include "LibDatabase/db/hvscriptwatchdog.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/script/hvscriptevaluator.h"
+#include "LibDatabase/db/script/hvscriptvaluepass.h"
+#include "LibDatabase/db/script/hvscriptwatchdog.h"
 #include "LibDatabase/db/hvvariable.h"
-#include "LibDatabase/db/hvvarspec.h"
+#include "LibDatabase/db/spec/hvvarspec.h"
 #include "LibDatabase/tests/recordtestsupport.h"
 #include "LibDatabase/tests/scripttestsupport.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvdbobject.h"
-#include "LibDatabase/db/hvdbscriptcache.h"
+#include "LibDatabase/db/script/hvdbscriptcache.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/recordtestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
@@ -287,8 +287,8 @@ TEST_F(RecordVariables, ValidationAsksTheRecordClass) {
 
 }  // namespace
 
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvvarspec.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvvarspec.h"
 
 namespace {
 

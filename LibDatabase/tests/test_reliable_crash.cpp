@@ -4,7 +4,7 @@
 // The parent then reopens the file as the program does and finds the state
 // before or after the step under way, with every commit that returned.
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbrecordtransfer.h"
+#include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "tests/support/childprocesstestsupport.h"
 #include "tests/support/crashseamtestsupport.h"

@@ -4,7 +4,7 @@
 // one (or, past the rename, the whole new one), the edit stays in memory and
 // counts as unsaved, and once the fault clears the next save or commit puts
 // everything on disk.
-#include "LibDatabase/db/hvdbrecordtransfer.h"
+#include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "tests/support/iosseamtestsupport.h"
 

@@ -2,7 +2,7 @@
 // hours; snapshots rotate whatever the settings say; the settings that steer
 // saving are stored.
 #include "LibCore/param/hvparam.h"
-#include "LibDatabase/db/hvdbfilestore.h"
+#include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 
 #include <unistd.h>

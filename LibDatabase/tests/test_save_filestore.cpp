@@ -4,7 +4,7 @@
 // another program, and the ".new" of a save that never finished.
 #include "LibCore/log/hvlog.h"
 #include "LibDatabase/db/hvdberrors.h"
-#include "LibDatabase/db/hvdbfilestore.h"
+#include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibDate/date/hvduration.h"
 

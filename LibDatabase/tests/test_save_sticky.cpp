@@ -4,8 +4,8 @@
 // to a file of the user's own, and are neither blocked by nor touch another
 // user's files at the names beside the database; an open takes no such file
 // for one a save left.
-#include "LibDatabase/db/hvdbfilestore.h"
-#include "LibDatabase/db/hvdbrecordtransfer.h"
+#include "LibDatabase/db/store/hvdbfilestore.h"
+#include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "tests/support/childprocesstestsupport.h"
 

@@ -1,7 +1,7 @@
 // The values of a variable's expressions: evaluation, caching by position, and
 // the expansion of every expression of a text.
 #include "LibCore/error/hverrorcodes.h"
-#include "LibDatabase/db/hvdbscriptcache.h"
+#include "LibDatabase/db/script/hvdbscriptcache.h"
 #include "LibDatabase/tests/dbtexttestsupport.h"
 
 #include <gtest/gtest.h>

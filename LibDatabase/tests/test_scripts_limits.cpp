@@ -1,8 +1,8 @@
 // The time limit and the nesting cap of script runs and value evaluations.
 #include "LibCore/error/hverrorcodes.h"
-#include "LibDatabase/db/hvdbscriptcache.h"
-#include "LibDatabase/db/hvscriptdepthguard.h"
-#include "LibDatabase/db/hvscriptwatchdog.h"
+#include "LibDatabase/db/script/hvdbscriptcache.h"
+#include "LibDatabase/db/script/hvscriptdepthguard.h"
+#include "LibDatabase/db/script/hvscriptwatchdog.h"
 
 #include <gtest/gtest.h>
 

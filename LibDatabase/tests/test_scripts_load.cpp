@@ -1,8 +1,8 @@
 // A database file made elsewhere whose values never end: the load ends, each
 // expression that ran out is run once, and the user is told which records'
 // values were not computed.
-#include "LibDatabase/db/hvscriptevaluator.h"
-#include "LibDatabase/db/hvscriptvaluepass.h"
+#include "LibDatabase/db/script/hvscriptevaluator.h"
+#include "LibDatabase/db/script/hvscriptvaluepass.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/scripttestsupport.h"
 #include "LibDatabase/tests/testnodetestsupport.h"

@@ -1,7 +1,7 @@
 // The sixteen natives as scripts see them: results, effects and exact errors.
 #include "LibCore/error/hverrorcodes.h"
-#include "LibDatabase/db/hvdbdefinitions.h"
-#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvdbdefinitions.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/recordtestsupport.h"
 #include "LibDatabase/tests/scripttestsupport.h"

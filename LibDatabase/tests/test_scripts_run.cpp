@@ -1,9 +1,9 @@
 // A stored script's run: its outcome and error, the time limit, the nesting
 // cap, and the program going on after a script that does not end.
 #include "LibCore/error/hverrorcodes.h"
-#include "LibDatabase/db/hvdbscriptcache.h"
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvscriptdepthguard.h"
+#include "LibDatabase/db/script/hvdbscriptcache.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/script/hvscriptdepthguard.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/scripttestsupport.h"
 

@@ -1,5 +1,5 @@
 // Stored scripts: text form, copies, comparison and their last run's error.
-#include "LibDatabase/db/hvdbscript.h"
+#include "LibDatabase/db/script/hvdbscript.h"
 #include "LibDatabase/tests/dbtexttestsupport.h"
 #include "tests/support/hometestsupport.h"
 

@@ -1,7 +1,7 @@
 // Value expressions share one kept bare engine; none sees what another did.
-#include "LibDatabase/db/hvscriptbareengine.h"
-#include "LibDatabase/db/hvscriptevaluator.h"
-#include "LibDatabase/db/hvscriptvaluepass.h"
+#include "LibDatabase/db/script/hvscriptbareengine.h"
+#include "LibDatabase/db/script/hvscriptevaluator.h"
+#include "LibDatabase/db/script/hvscriptvaluepass.h"
 
 #include <gtest/gtest.h>
 

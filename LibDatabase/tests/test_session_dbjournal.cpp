@@ -2,7 +2,7 @@
 // torn tail cut back, a journal of another file refused, the save marks, and
 // the files it retires or keeps aside. The steps are plain texts here; what
 // records they hold is the database's business.
-#include "LibDatabase/db/hvdbjournal.h"
+#include "LibDatabase/db/journal/hvdbjournal.h"
 
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"

@@ -1,7 +1,7 @@
 // The entry scan finds the same entries with a NUL byte at any place.
 #include <gtest/gtest.h>
 
-#include "LibDatabase/db/hvdbentryscan.h"
+#include "LibDatabase/db/journal/hvdbentryscan.h"
 
 #include <algorithm>
 #include <string>

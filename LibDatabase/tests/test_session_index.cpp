@@ -2,8 +2,8 @@
 // entries, failed appends.
 #include <gtest/gtest.h>
 
-#include "LibDatabase/db/hvdbindex.h"
-#include "LibDatabase/db/hvdbtransaction.h"
+#include "LibDatabase/db/journal/hvdbindex.h"
+#include "LibDatabase/db/journal/hvdbtransaction.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"
 #include "tests/support/iosseamtestsupport.h"

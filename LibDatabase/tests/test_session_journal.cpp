@@ -2,7 +2,7 @@
 // another file's journal.
 #include <gtest/gtest.h>
 
-#include "LibDatabase/db/hvdbjournal.h"
+#include "LibDatabase/db/journal/hvdbjournal.h"
 #include "LibDatabase/tests/sessiontestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/iosseamtestsupport.h"

@@ -6,7 +6,7 @@
 // opened afresh holds the same records.
 #include <gtest/gtest.h>
 
-#include "LibDatabase/db/hvdbjournal.h"
+#include "LibDatabase/db/journal/hvdbjournal.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "LibDate/date/hvfixedclock.h"
 

@@ -4,7 +4,7 @@
 // any more, and no other write, of it or of another database, loses any.
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdberrors.h"
-#include "LibDatabase/db/hvdbrecordtransfer.h"
+#include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "LibCore/error/hverror.h"
-#include "LibDatabase/db/hvdbscript.h"
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvobjectspecchild.h"
-#include "LibDatabase/db/hvvarspec.h"
+#include "LibDatabase/db/script/hvdbscript.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvobjectspecchild.h"
+#include "LibDatabase/db/spec/hvvarspec.h"
 #include "LibDatabase/tests/spectestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"

@@ -1,9 +1,9 @@
 // The consistency checker: its findings and their exact texts, the
 // incremental passes and the rules that decide when a pass runs.
-#include "LibDatabase/db/hvdbchecker.h"
+#include "LibDatabase/db/check/hvdbchecker.h"
 #include "LibDatabase/db/hvdberrors.h"
-#include "LibDatabase/db/hvexternaldb.h"
-#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/sync/hvexternaldb.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/hvupdatecounter.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/databasetestsupport.h"

@@ -5,7 +5,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hviosseam.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvlockfile.h"
+#include "LibDatabase/db/store/hvlockfile.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "tests/support/childprocesstestsupport.h"
 #include "tests/support/crashseamtestsupport.h"

@@ -3,7 +3,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdbmanager.h"
-#include "LibDatabase/db/hvexternaldb.h"
+#include "LibDatabase/db/sync/hvexternaldb.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "tests/support/apptestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"

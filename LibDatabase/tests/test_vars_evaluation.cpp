@@ -2,9 +2,9 @@
 // after every committed edit of a table, and every undo and redo of one, each
 // record's variables equal those of a twin database whose full recalculation
 // evaluates every record.
-#include "LibDatabase/db/hvdbdefinitions.h"
-#include "LibDatabase/db/hvdbjournal.h"
-#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvdbdefinitions.h"
+#include "LibDatabase/db/journal/hvdbjournal.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/reliabletestsupport.h"

@@ -1,8 +1,8 @@
 // Variable definitions: constraint names, tags, text form, sharing and comparison;
 // the create functions of the variable and script classes.
-#include "LibDatabase/db/hvdbscript.h"
+#include "LibDatabase/db/script/hvdbscript.h"
 #include "LibDatabase/db/hvvariable.h"
-#include "LibDatabase/db/hvvarspec.h"
+#include "LibDatabase/db/spec/hvvarspec.h"
 #include "LibDatabase/tests/dbtexttestsupport.h"
 #include "LibObject/object/hvobjectindex.h"
 #include "tests/support/errorcapturetestsupport.h"

@@ -14,7 +14,7 @@
 #include "LibDate/qt/hvdayviewqt.h"
 #include "LibDate/qt/hvmonthviewqt.h"
 #include "LibDate/qt/hvweekviewqt.h"
-#include "LibGui/qt/hvdatetimeselectqt.h"
+#include "LibGui/qt/widget/hvdatetimeselectqt.h"
 
 #include <QWidget>
 

@@ -5,8 +5,8 @@
 #include "LibCore/textstr/hvid.h"
 #include "LibDate/calendar/hvcalendarquery.h"
 #include "LibDate/date/hvdate.h"
-#include "LibGui/qt/hvmetatypesqt.h"
-#include "LibGui/qt/hvwindowqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvwindowqt.h"
 
 #include <QObject>
 #include <QPoint>

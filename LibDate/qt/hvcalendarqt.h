@@ -2,8 +2,8 @@
 #define HVCALENDARQT_H
 
 #include "LibDate/date/hvdate.h"
-#include "LibGui/qt/hvmainwindowqt.h"
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvmainwindowqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 
 #include <iosfwd>
 

@@ -6,12 +6,12 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/textstr/hvidstring.h"
 #include "LibCore/textstr/textconvert.h"
-#include "LibDate/date/hvrepeatconfig.h"
-#include "LibGui/qt/hvcomboboxqt.h"
-#include "LibGui/qt/hvdatetimeselectqt.h"
-#include "LibGui/qt/hvdurationqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtimeselectqt.h"
+#include "LibDate/date/rules/hvrepeatconfig.h"
+#include "LibGui/qt/widget/hvcomboboxqt.h"
+#include "LibGui/qt/widget/hvdatetimeselectqt.h"
+#include "LibGui/qt/widget/hvdurationqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtimeselectqt.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -2,14 +2,14 @@
 // a designer form, its texts and its wiring.
 #include "LibDate/qt/hvdaterepeatformqt.h"
 
-#include "LibGui/qt/hvcomboboxqt.h"
-#include "LibGui/qt/hvdurationqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvselectlistqt.h"
-#include "LibGui/qt/hvslotqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
-#include "LibGui/qt/hvtimeselectqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvcomboboxqt.h"
+#include "LibGui/qt/widget/hvdurationqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvselectlistqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
+#include "LibGui/qt/widget/hvtimeselectqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 
 #include <QCoreApplication>
 #include <QEvent>

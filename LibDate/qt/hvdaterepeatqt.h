@@ -2,7 +2,7 @@
 #define HVDATEREPEATQT_H
 
 #include "LibDate/date/hvdate.h"
-#include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
 
 #include <QPointer>
 

@@ -10,8 +10,8 @@
 #include "LibDate/date/hvdatestyle.h"
 #include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvzonecode.h"
-#include "LibGui/qt/hvcomboboxqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvcomboboxqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #ifndef HVLOCALEQT_H
 #define HVLOCALEQT_H
 
-#include "LibGui/qt/hvsettingsformqt.h"
+#include "LibGui/qt/form/hvsettingsformqt.h"
 
 #include <iosfwd>
 #include <memory>

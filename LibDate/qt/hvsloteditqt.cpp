@@ -4,10 +4,10 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibDate/date/hvdate.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvdatetimeselectqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvdatetimeselectqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 
 #include <QCoreApplication>
 #include <QFrame>

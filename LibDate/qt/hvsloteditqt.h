@@ -4,8 +4,8 @@
 #include "LibCore/textstr/hvid.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 
 #include <QString>
 

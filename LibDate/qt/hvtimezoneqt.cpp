@@ -6,7 +6,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvzonecode.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #ifndef HVTIMEZONEQT_H
 #define HVTIMEZONEQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
 
 #include <QString>
 

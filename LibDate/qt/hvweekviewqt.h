@@ -3,8 +3,8 @@
 
 #include "LibCore/textstr/hvid.h"
 #include "LibDate/date/hvdate.h"
-#include "LibGui/qt/hvmetatypesqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
 
 #include <QPoint>
 #include <QString>

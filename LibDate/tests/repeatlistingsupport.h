@@ -6,9 +6,9 @@
 // window where the rule's phase is settled, each kept when it falls in the window.
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdatedetails.h"
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibDate/date/hvdateslot.h"
-#include "LibDate/date/hvrepeatconfig.h"
+#include "LibDate/date/rules/hvrepeatconfig.h"
 #include "LibDate/date/hvzonecode.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The compact text form of dates: writing, reading back, and the other forms a reader accepts.
 #include "LibCore/textstr/escapetext.h"
 #include "LibDate/date/hvdate.h"
-#include "LibDate/date/hvdateexp.h"
+#include "LibDate/date/rules/hvdateexp.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/tests/dateexptestsupport.h"
 #include "LibDate/tests/datelocaletestsupport.h"

@@ -1,11 +1,11 @@
 // Date expressions: evaluation from a base date, work days, fixed terms and choices.
 #include "LibCore/textstr/hvidstring.h"
 #include "LibDate/date/hvdatedetails.h"
-#include "LibDate/date/hvdateexp.h"
-#include "LibDate/date/hvdateexpparser.h"
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdateexp.h"
+#include "LibDate/date/rules/hvdateexpparser.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibDate/date/hvduration.h"
-#include "LibDate/date/hvrepeatconfig.h"
+#include "LibDate/date/rules/hvrepeatconfig.h"
 #include "LibDate/date/hvzonecode.h"
 #include "LibDate/tests/dateexptestsupport.h"
 

@@ -1,10 +1,10 @@
 // Date expressions: the parser, the text writer and their round trip.
-#include "LibDate/date/hvdateexp.h"
-#include "LibDate/date/hvdateexpparser.h"
+#include "LibDate/date/rules/hvdateexp.h"
+#include "LibDate/date/rules/hvdateexpparser.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvfixedlocalesource.h"
-#include "LibDate/date/hvrepeatconfig.h"
+#include "LibDate/date/rules/hvrepeatconfig.h"
 #include "LibDate/tests/dateexptestsupport.h"
 #include "tests/support/hometestsupport.h"
 

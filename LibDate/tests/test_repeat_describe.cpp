@@ -1,7 +1,7 @@
 // Repeat rule: descriptions, offset, range and work-day texts, and the choice tables.
 #include "LibCore/textstr/hvidstring.h"
-#include "LibDate/date/hvdaterepeat.h"
-#include "LibDate/date/hvrepeatconfig.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
+#include "LibDate/date/rules/hvrepeatconfig.h"
 #include "LibDate/tests/repeattestsupport.h"
 
 using repeattest::at;

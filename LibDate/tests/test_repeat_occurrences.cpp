@@ -1,6 +1,6 @@
 // Repeat rule: compilation into date expressions, next occurrences, listings and slots.
-#include "LibDate/date/hvdaterepeat.h"
-#include "LibDate/date/hvrepeatconfig.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
+#include "LibDate/date/rules/hvrepeatconfig.h"
 #include "LibDate/tests/repeattestsupport.h"
 
 using repeattest::at;

@@ -1,6 +1,6 @@
 // Repeat rule: model, setters, validation and the compact text form.
-#include "LibDate/date/hvdaterepeat.h"
-#include "LibDate/date/hvrepeatconfig.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
+#include "LibDate/date/rules/hvrepeatconfig.h"
 #include "LibDate/tests/repeattestsupport.h"
 #include "tests/support/hometestsupport.h"
 

@@ -2,7 +2,7 @@
 // the test command (see zonetestsupport.h). The expected days were worked out with
 // Python's calendar module, the 90-minute steps by hand from each zone's rule.
 #include "LibDate/date/hvdate.h"
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvzonecode.h"
 #include "LibDate/tests/zonetestsupport.h"

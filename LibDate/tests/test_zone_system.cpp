@@ -1,7 +1,7 @@
 // Behaviour that follows the system's zone rules (see zonetestsupport.h).
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdatedetails.h"
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvfixedclock.h"

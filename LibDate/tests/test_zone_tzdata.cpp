@@ -7,7 +7,7 @@
 #include "LibDate/calendar/hvcalendarquery.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdatedetails.h"
-#include "LibDate/date/hvdateexp.h"
+#include "LibDate/date/rules/hvdateexp.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvlocale.h"

@@ -2,7 +2,7 @@
 #define HVNOTIFYLIST_H
 
 #include "LibCore/ptrarray/hvptrarray.h"
-#include "LibGui/base/hvnotifyitem.h"
+#include "LibGui/base/data/hvnotifyitem.h"
 #include "LibGui/base/hvnotifyscheme.h"
 
 #include <iosfwd>

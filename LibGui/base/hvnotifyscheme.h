@@ -2,7 +2,7 @@
 #define HVNOTIFYSCHEME_H
 
 #include "LibCore/textstr/hvidstring.h"
-#include "LibGui/base/hvcolour.h"
+#include "LibGui/base/data/hvcolour.h"
 
 #include <iosfwd>
 #include <string>

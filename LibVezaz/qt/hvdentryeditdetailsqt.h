@@ -2,9 +2,9 @@
 #define HVDENTRYEDITDETAILSQT_H
 
 #include "LibCore/textstr/hvid.h"
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibDate/date/hvduration.h"
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 #include "LibVezaz/qt/hvdentryeditpageqt.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #ifndef HVDENTRYEDITPAGEQT_H
 #define HVDENTRYEDITPAGEQT_H
 
-#include "LibGui/qt/hvwidgetqt.h"
+#include "LibGui/qt/window/hvwidgetqt.h"
 
 #include <iosfwd>
 

@@ -1,8 +1,8 @@
 #ifndef HVDENTRYEDITQT_H
 #define HVDENTRYEDITQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 
 #include <functional>
 #include <iosfwd>

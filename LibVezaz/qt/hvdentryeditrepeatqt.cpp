@@ -4,7 +4,7 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibDate/qt/hvdaterepeatformqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/vezaz/hvdentry.h"
 

@@ -3,10 +3,10 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvslotqt.h"
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibVezaz/vezaz/hvdentry.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 

@@ -1,7 +1,7 @@
 #ifndef HVDENTRYSEQUENCEQT_H
 #define HVDENTRYSEQUENCEQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
 
 #include <iosfwd>
 

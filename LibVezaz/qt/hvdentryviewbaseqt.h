@@ -2,8 +2,8 @@
 #define HVDENTRYVIEWBASEQT_H
 
 #include "LibCore/textstr/hvid.h"
-#include "LibGui/qt/hvmetatypesqt.h"
-#include "LibGui/qt/hvwidgetqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvwidgetqt.h"
 
 #include <iosfwd>
 #include <string>

@@ -3,8 +3,8 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
 #include "LibObject/object/hvidlist.h"
 #include "LibVezaz/qt/hvdentryviewqt.h"
 

@@ -3,8 +3,8 @@
 
 #include "LibCore/textstr/hvid.h"
 #include "LibObject/object/hvidlist.h"
-#include "LibGui/qt/hvmetatypesqt.h"
-#include "LibGui/qt/hvwidgetqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvwidgetqt.h"
 
 #include <iosfwd>
 #include <map>

@@ -1,7 +1,7 @@
 #ifndef HVDEVENTVIEWQT_H
 #define HVDEVENTVIEWQT_H
 
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 #include "LibVezaz/qt/hvdentryviewbaseqt.h"
 
 #include <QPointer>

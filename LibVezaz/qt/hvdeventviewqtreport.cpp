@@ -2,11 +2,11 @@
 // pages share.
 #include "LibVezaz/qt/hvdeventviewqt.h"
 
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibDate/date/hvdateslot.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
 #include "LibMarkup/markup/hvmarkuppage.h"
 #include "LibMarkup/markup/hvmarkupparagraph.h"
 #include "LibMarkup/markup/hvmarkuptextelement.h"

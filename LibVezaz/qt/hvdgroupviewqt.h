@@ -2,7 +2,7 @@
 #define HVDGROUPVIEWQT_H
 
 #include "LibCore/textstr/hvid.h"
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 #include "LibVezaz/qt/hvdentryviewbaseqt.h"
 
 #include <iosfwd>

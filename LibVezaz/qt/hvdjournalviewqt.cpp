@@ -3,8 +3,8 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
 #include "LibMarkup/markup/hvmarkuppage.h"
 #include "LibVezaz/qt/hvdentryviewqt.h"
 #include "LibVezaz/vezaz/hvdjournal.h"

@@ -2,9 +2,9 @@
 #define HVDPERSONLISTQT_H
 
 #include "LibCore/textstr/hvid.h"
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvmetatypesqt.h"
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 
 #include <iosfwd>
 #include <string>

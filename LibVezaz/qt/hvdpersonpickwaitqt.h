@@ -2,7 +2,7 @@
 #define HVDPERSONPICKWAITQT_H
 
 #include "LibCore/textstr/hvid.h"
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 
 #include <QObject>
 

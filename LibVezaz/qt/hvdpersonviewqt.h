@@ -1,7 +1,7 @@
 #ifndef HVDPERSONVIEWQT_H
 #define HVDPERSONVIEWQT_H
 
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 #include "LibVezaz/qt/hvdentryviewbaseqt.h"
 
 #include <functional>

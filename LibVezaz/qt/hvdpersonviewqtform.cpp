@@ -1,10 +1,10 @@
 // The person page's form.
 #include "LibVezaz/qt/hvdpersonviewqt.h"
 
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvlabelqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/widget/hvlabelqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 
 #include <QFont>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #ifndef HVDPRAYERTYPEWAITQT_H
 #define HVDPRAYERTYPEWAITQT_H
 
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 
 #include <QObject>
 

@@ -4,8 +4,8 @@
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibVezaz/tests/calrecordstestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
-#include "LibVezaz/vezaz/cal/hvdinput.h"
+#include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdinput.h"
 
 #include <QTemporaryDir>
 

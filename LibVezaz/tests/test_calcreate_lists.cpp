@@ -1,12 +1,12 @@
 // The calorie manager's lists of meals, targets, categories, foods and serving
 // units, and the display text of a record.
 #include "LibVezaz/tests/calrecordstestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdcalachievement.h"
-#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
-#include "LibVezaz/vezaz/cal/hvdinput.h"
-#include "LibVezaz/vezaz/cal/hvdmeal.h"
-#include "LibVezaz/vezaz/cal/hvdrecord.h"
-#include "LibVezaz/vezaz/cal/hvfoodsearch.h"
+#include "LibVezaz/vezaz/cal/records/hvdcalachievement.h"
+#include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdinput.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeal.h"
+#include "LibVezaz/vezaz/cal/records/hvdrecord.h"
+#include "LibVezaz/vezaz/cal/food/hvfoodsearch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The calorie manager's creation, import and copying of calorie records.
 #include "LibVezaz/tests/calrecordstestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
-#include "LibVezaz/vezaz/cal/hvdinput.h"
-#include "LibVezaz/vezaz/cal/hvdmeal.h"
-#include "LibVezaz/vezaz/cal/hvdmeasurement.h"
-#include "LibVezaz/vezaz/cal/hvdrecord.h"
+#include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdinput.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeal.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeasurement.h"
+#include "LibVezaz/vezaz/cal/records/hvdrecord.h"
 
 #include <gtest/gtest.h>
 

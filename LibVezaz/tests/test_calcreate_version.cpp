@@ -1,12 +1,12 @@
 // The default exercises, targets and built-in objects a new or older vezaz gets
 // through the version handshake.
-#include "LibDatabase/db/hvdbrecordtransfer.h"
+#include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibVezaz/tests/calrecordstestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
-#include "LibVezaz/vezaz/cal/hvdinput.h"
-#include "LibVezaz/vezaz/cal/hvdmeal.h"
-#include "LibVezaz/vezaz/cal/hvdrecord.h"
-#include "LibVezaz/vezaz/cal/hvdtracker.h"
+#include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdinput.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeal.h"
+#include "LibVezaz/vezaz/cal/records/hvdrecord.h"
+#include "LibVezaz/vezaz/cal/records/hvdtracker.h"
 
 #include <gtest/gtest.h>
 

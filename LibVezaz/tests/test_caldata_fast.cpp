@@ -1,8 +1,8 @@
 // The fasting plan: switching it on and off, the weekly review, copies and its
 // stored form.
 #include "LibVezaz/tests/caldatatestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdcalachievement.h"
-#include "LibVezaz/vezaz/cal/hvdcalfast.h"
+#include "LibVezaz/vezaz/cal/records/hvdcalachievement.h"
+#include "LibVezaz/vezaz/cal/records/hvdcalfast.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The nested calorie settings objects: achievements, the tracker settings and the
 // weight goal's stored form, steps and daily rate.
 #include "LibVezaz/tests/caldatatestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdcalachievement.h"
-#include "LibVezaz/vezaz/cal/hvdcalfast.h"
-#include "LibVezaz/vezaz/cal/hvdtracker.h"
-#include "LibVezaz/vezaz/cal/hvdweightgoal.h"
+#include "LibVezaz/vezaz/cal/records/hvdcalachievement.h"
+#include "LibVezaz/vezaz/cal/records/hvdcalfast.h"
+#include "LibVezaz/vezaz/cal/records/hvdtracker.h"
+#include "LibVezaz/vezaz/cal/records/hvdweightgoal.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <gtest/gtest.h>

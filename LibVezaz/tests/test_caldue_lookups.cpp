@@ -1,7 +1,7 @@
 // The calorie manager's look-ups of records and measurements by time and input.
 #include "LibDate/date/hvzonecode.h"
 #include "LibVezaz/tests/caldaystestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdmeasurement.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeasurement.h"
 
 #include <gtest/gtest.h>
 

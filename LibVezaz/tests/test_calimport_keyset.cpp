@@ -1,5 +1,5 @@
 // The set of serving keys an import finds its duplicate rows with.
-#include "LibVezaz/vezaz/cal/hvservingkeyset.h"
+#include "LibVezaz/vezaz/cal/food/hvservingkeyset.h"
 
 #include <gtest/gtest.h>
 

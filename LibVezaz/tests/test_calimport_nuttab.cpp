@@ -4,7 +4,7 @@
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
-#include "LibVezaz/vezaz/cal/hvnuttab.h"
+#include "LibVezaz/vezaz/cal/food/hvnuttab.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -1,6 +1,6 @@
 // The stored form of imported foods: what a save writes of them, compared with
 // a golden text, and what reading the file back gives.
-#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/hvupdatecounter.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"

@@ -4,7 +4,7 @@
 #include "LibCore/maths/hvunits.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibVezaz/tests/caltotalstestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdcalpage.h"
+#include "LibVezaz/vezaz/cal/page/hvdcalpage.h"
 
 #include <gtest/gtest.h>
 

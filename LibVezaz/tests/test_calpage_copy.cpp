@@ -1,10 +1,10 @@
 // The calorie day page's copies, its dump and its life beside the vezaz: a copy
 // outlives its source, and an undo that frees the measurements the page showed
 // leaves it empty until the next pass.
-#include "LibDatabase/db/hvdbrecordtransfer.h"
+#include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibVezaz/tests/caltotalstestsupport.h"
 #include "LibVezaz/tests/entrytestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdcalpage.h"
+#include "LibVezaz/vezaz/cal/page/hvdcalpage.h"
 #include "tests/support/hometestsupport.h"
 
 #include <gtest/gtest.h>

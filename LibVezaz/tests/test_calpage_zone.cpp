@@ -5,7 +5,7 @@
 #include "LibDate/date/hvzonecode.h"
 #include "LibDate/tests/zonetestsupport.h"
 #include "LibVezaz/tests/caltotalstestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdcalpage.h"
+#include "LibVezaz/vezaz/cal/page/hvdcalpage.h"
 
 #include <gtest/gtest.h>
 

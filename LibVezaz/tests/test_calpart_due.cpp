@@ -2,7 +2,7 @@
 // March 2026 is "today".
 #include "LibVezaz/tests/caldaystestsupport.h"
 #include "LibVezaz/vezaz/cal/hvcaldue.h"
-#include "LibVezaz/vezaz/cal/hvdmeasurement.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeasurement.h"
 
 #include <gtest/gtest.h>
 

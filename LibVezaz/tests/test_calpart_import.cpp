@@ -4,7 +4,7 @@
 #include "LibDate/date/hvnumberformat.h"
 #include "LibVezaz/tests/calimporttestsupport.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
-#include "LibVezaz/vezaz/cal/hvcalimport.h"
+#include "LibVezaz/vezaz/cal/food/hvcalimport.h"
 
 #include <gtest/gtest.h>
 

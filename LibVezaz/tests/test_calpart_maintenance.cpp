@@ -3,7 +3,7 @@
 #include "LibVezaz/vezaz/cal/hvcaldue.h"
 #include "LibVezaz/vezaz/cal/hvcalmaintenance.h"
 #include "LibVezaz/vezaz/cal/hvcaltotals.h"
-#include "LibVezaz/vezaz/cal/hvdcalpage.h"
+#include "LibVezaz/vezaz/cal/page/hvdcalpage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The period-totals part of the calorie manager, driven on its own.
 #include "LibVezaz/tests/caltotalstestsupport.h"
-#include "LibVezaz/vezaz/cal/hvcalperiodtotals.h"
-#include "LibVezaz/vezaz/cal/hvcalsummarynumbers.h"
+#include "LibVezaz/vezaz/cal/page/hvcalperiodtotals.h"
+#include "LibVezaz/vezaz/cal/page/hvcalsummarynumbers.h"
 #include "LibVezaz/vezaz/cal/hvcaltotals.h"
 
 #include <gtest/gtest.h>

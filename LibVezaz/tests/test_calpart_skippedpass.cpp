@@ -4,7 +4,7 @@
 // leaves: every target's figures, the inputs' totals, recency and ratings, the
 // fasting ratios, the day page, the reminders and the change stamps.
 #include "LibCore/debug/hvdump.h"
-#include "LibGui/base/hvnotifyitem.h"
+#include "LibGui/base/data/hvnotifyitem.h"
 #include "LibVezaz/tests/caltotalstestsupport.h"
 #include "LibVezaz/vezaz/hvvezazconstants.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"

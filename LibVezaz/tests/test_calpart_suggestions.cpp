@@ -1,7 +1,7 @@
 // The suggestions part of the calorie manager, driven on its own.
 #include "LibVezaz/tests/caltotalstestsupport.h"
 #include "LibVezaz/vezaz/cal/hvcalsuggestions.h"
-#include "LibVezaz/vezaz/cal/hvdinputtarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdinputtarget.h"
 
 #include <gtest/gtest.h>
 

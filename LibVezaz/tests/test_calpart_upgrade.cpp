@@ -2,8 +2,8 @@
 #include "LibVezaz/tests/calrecordstestsupport.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcalupgrade.h"
-#include "LibVezaz/vezaz/cal/hvdmeal.h"
-#include "LibVezaz/vezaz/cal/hvdrecord.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeal.h"
+#include "LibVezaz/vezaz/cal/records/hvdrecord.h"
 
 #include <gtest/gtest.h>
 

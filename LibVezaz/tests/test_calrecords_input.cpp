@@ -1,10 +1,10 @@
 // Foods and exercises: defaults, stored forms, serving scaling, amounts, derived
 // exercise energy, recipe totals (cycles included), missing values and recency.
 #include "LibVezaz/tests/calrecordstestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdcalfast.h"
-#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
-#include "LibVezaz/vezaz/cal/hvdinput.h"
-#include "LibVezaz/vezaz/cal/hvdmeasurement.h"
+#include "LibVezaz/vezaz/cal/records/hvdcalfast.h"
+#include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdinput.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeasurement.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The per-serve amounts and recipe links of foods and exercises: stored forms,
 // totals and the rating rule.
 #include "LibVezaz/tests/calrecordstestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdcalfast.h"
-#include "LibVezaz/vezaz/cal/hvdinputlink.h"
-#include "LibVezaz/vezaz/cal/hvdinputtarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdcalfast.h"
+#include "LibVezaz/vezaz/cal/records/hvdinputlink.h"
+#include "LibVezaz/vezaz/cal/records/hvdinputtarget.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Meals: setters, the forward-only settled time, future slots, kind texts and the
 // stored form of every format.
 #include "LibVezaz/tests/calrecordstestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdcalfast.h"
-#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
-#include "LibVezaz/vezaz/cal/hvdmeal.h"
+#include "LibVezaz/vezaz/cal/records/hvdcalfast.h"
+#include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeal.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Measurements: fields, setters, ordering, copies and their stored forms.
 #include "LibVezaz/tests/calrecordstestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdcalfast.h"
-#include "LibVezaz/vezaz/cal/hvdmeasurement.h"
+#include "LibVezaz/vezaz/cal/records/hvdcalfast.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeasurement.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Records of food eaten and exercise done: the stored input or a one-off copy,
 // setters, copies and the stored form of every format.
 #include "LibVezaz/tests/calrecordstestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdcalfast.h"
-#include "LibVezaz/vezaz/cal/hvdrecord.h"
+#include "LibVezaz/vezaz/cal/records/hvdcalfast.h"
+#include "LibVezaz/vezaz/cal/records/hvdrecord.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <gtest/gtest.h>

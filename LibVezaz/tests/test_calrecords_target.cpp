@@ -3,8 +3,8 @@
 #include "LibCore/textstr/hvid.h"
 #include "LibCore/textstr/hvidstring.h"
 #include "LibVezaz/tests/calrecordstestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdcalfast.h"
-#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdcalfast.h"
+#include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The weight goal's plan: weekly steps from this week's start to the final
 // weight, and editing the steps.
 #include "LibVezaz/tests/calrecordstestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
-#include "LibVezaz/vezaz/cal/hvdmeasurement.h"
-#include "LibVezaz/vezaz/cal/hvdweightgoal.h"
+#include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeasurement.h"
+#include "LibVezaz/vezaz/cal/records/hvdweightgoal.h"
 
 #include <gtest/gtest.h>
 

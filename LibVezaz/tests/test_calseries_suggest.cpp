@@ -1,6 +1,6 @@
 // The foods and exercises proposed for a target, by rating, recency and amount.
 #include "LibVezaz/tests/caltotalstestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdinputtarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdinputtarget.h"
 
 #include <gtest/gtest.h>
 

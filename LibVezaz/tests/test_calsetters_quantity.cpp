@@ -1,7 +1,7 @@
 // The number of serves proposed for a new record of a food in a meal.
 #include "LibVezaz/tests/calrecordstestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdinput.h"
-#include "LibVezaz/vezaz/cal/hvdrecord.h"
+#include "LibVezaz/vezaz/cal/records/hvdinput.h"
+#include "LibVezaz/vezaz/cal/records/hvdrecord.h"
 
 #include <gtest/gtest.h>
 

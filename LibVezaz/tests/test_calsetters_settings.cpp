@@ -3,7 +3,7 @@
 // that is saved at once.
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibVezaz/tests/calrecordstestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
 
 #include <gtest/gtest.h>
 

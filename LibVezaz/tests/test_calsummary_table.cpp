@@ -3,11 +3,11 @@
 // or the measured value; and the day counts the averages divide by.
 #include "LibCore/maths/hvunits.h"
 #include "LibDate/date/hvdatetable.h"
-#include "LibGui/base/hvdatahandlerrange.h"
-#include "LibGui/base/hvtable.h"
+#include "LibGui/base/data/hvdatahandlerrange.h"
+#include "LibGui/base/data/hvtable.h"
 #include "LibVezaz/tests/caltotalstestsupport.h"
-#include "LibVezaz/vezaz/cal/hvcalsummarycache.h"
-#include "LibVezaz/vezaz/cal/hvcalsummarypage.h"
+#include "LibVezaz/vezaz/cal/page/hvcalsummarycache.h"
+#include "LibVezaz/vezaz/cal/page/hvcalsummarypage.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 // nothing of, which a fit leaves out.
 #include "LibVezaz/tests/entrytestsupport.h"
 
-#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
-#include "LibDatabase/db/hvvarspec.h"
+#include "LibDatabase/db/spec/hvvarspec.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvlocale.h"
 #include "LibVezaz/vezaz/hvdevent.h"

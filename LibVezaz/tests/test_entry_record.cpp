@@ -4,7 +4,7 @@
 
 #include "LibCore/error/hverrorcodes.h"
 #include "LibDatabase/db/hvdbnote.h"
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "tests/support/errorcapturetestsupport.h"
 

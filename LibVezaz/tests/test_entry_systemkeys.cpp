@@ -2,10 +2,10 @@
 // are the texts its fields give by name: for every name the vezaz gives its
 // specs, names no entry answers and association forms, on entries of every
 // kind, with varied field values and locales.
-#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/hvsystemkeys.h"
 #include "LibDatabase/db/hvvariable.h"
-#include "LibDatabase/db/hvvarspec.h"
+#include "LibDatabase/db/spec/hvvarspec.h"
 #include "LibDate/date/hvlocale.h"
 #include "LibVezaz/tests/entrytestsupport.h"
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"

@@ -4,9 +4,9 @@
 // what follows: fields changed, variables written, evaluations, another spec,
 // an edit undone or committed, a copy, a text written and read back. Each step
 // compares the entries' dumps, their variables, written texts and field texts.
-#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
-#include "LibDatabase/db/hvvarspec.h"
+#include "LibDatabase/db/spec/hvvarspec.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibVezaz/tests/entrytestsupport.h"
 #include "LibVezaz/vezaz/hvdevent.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "LibCore/error/hverror.h"
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibDate/date/hvprogress.h"
 #include "LibObject/object/hvobject.h"
 #include "LibVezaz/tests/eventtestsupport.h"

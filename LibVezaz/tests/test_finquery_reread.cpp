@@ -1,6 +1,6 @@
 // A finance query that outlives a read of the data (undo reads it again and
 // frees the records) answers from the records of the new read.
-#include "LibDatabase/db/hvqueryfield.h"
+#include "LibDatabase/db/query/hvqueryfield.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibVezaz/tests/finmgrtestsupport.h"
 #include "LibVezaz/vezaz/finance/hvfinancequery.h"

@@ -1,7 +1,7 @@
 // The finance query's cells: account, budget and totals rows by value name
 // over the query's date range, its errors, and a list of transactions that
 // follows the vezaz.
-#include "LibDatabase/db/hvqueryfield.h"
+#include "LibDatabase/db/query/hvqueryfield.h"
 #include "LibVezaz/tests/finmgrtestsupport.h"
 #include "LibVezaz/vezaz/finance/hvfinancequery.h"
 

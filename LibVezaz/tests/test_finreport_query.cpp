@@ -1,8 +1,8 @@
 // The report queries: their text by subject, kind and period, how far back
 // they reach, the fixed dates of the weekly and daily ones in any locale,
 // their run, and the period proposed for the data.
-#include "LibDatabase/db/hvqueryfield.h"
-#include "LibDatabase/db/hvqueryresult.h"
+#include "LibDatabase/db/query/hvqueryfield.h"
+#include "LibDatabase/db/query/hvqueryresult.h"
 #include "LibDate/date/hvfixedlocalesource.h"
 #include "LibVezaz/tests/finviewtestsupport.h"
 

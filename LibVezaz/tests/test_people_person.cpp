@@ -1,7 +1,7 @@
 // People: names, setters, the contact link and the contact cycle.
 #include "LibCore/debug/hvdump.h"
 #include "LibDate/date/hvdate.h"
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/tests/dateexptestsupport.h"
 #include "LibVezaz/tests/peopletestsupport.h"

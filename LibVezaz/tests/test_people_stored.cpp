@@ -1,7 +1,7 @@
 // The stored forms of people and groups, in the current format and in the long
 // keys of files before format 10.
 #include "LibDate/date/hvdate.h"
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/tests/dateexptestsupport.h"
 #include "LibVezaz/tests/peopletestsupport.h"

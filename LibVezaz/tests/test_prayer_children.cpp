@@ -2,7 +2,7 @@
 // and the archived details.
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/ptrarray/hvptrarray.h"
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/tests/prayertestsupport.h"

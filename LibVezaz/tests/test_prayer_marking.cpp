@@ -1,5 +1,5 @@
 // Marking a prayer prayed or reviewed: counts, urgency and repeat steps, and the setters.
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/tests/prayertestsupport.h"
 

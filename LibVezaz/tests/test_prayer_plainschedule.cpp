@@ -2,7 +2,7 @@
 // answers the shared one: read, written, copied, assigned, given a type, edited,
 // prayed, checked and read again, it must give exactly what the same prayer with
 // a schedule of its own gives (dump and written text, byte for byte).
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibVezaz/tests/prayertestsupport.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"

@@ -1,7 +1,7 @@
 // How prayers, their schedules, people, events and the entry fields read their
 // value fields: every one reads any text, good or bad, as the keyed operation
 // with the field's typed value reads it.
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdjournal.h"
 #include "LibVezaz/vezaz/hvdperson.h"

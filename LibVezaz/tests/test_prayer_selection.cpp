@@ -1,6 +1,6 @@
 // A prayer's selection for the day: counts, focus, manual and group selection, the daily reset
 // and its state.
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibVezaz/tests/prayertestsupport.h"
 
 #include <gtest/gtest.h>

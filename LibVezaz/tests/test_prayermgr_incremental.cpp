@@ -2,12 +2,12 @@
 // edit of a random prayer file its lists, scores, selection states and reminders
 // must be what the whole procedure gives on a twin file that got the same edits,
 // also when both files were saved and opened again before the edits.
-#include "LibDatabase/db/hvdbjournal.h"
+#include "LibDatabase/db/journal/hvdbjournal.h"
 #include "LibVezaz/tests/prayermgrtestsupport.h"
-#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
-#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
-#include "LibVezaz/vezaz/cal/hvdmeal.h"
+#include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeal.h"
 #include "LibVezaz/vezaz/finance/hvdaccount.h"
 #include "LibVezaz/vezaz/finance/hvfinancemgr.h"
 #include "LibVezaz/vezaz/hvdevent.h"
@@ -16,10 +16,10 @@
 #include "LibVezaz/vezaz/hveventmgr.h"
 #include "LibVezaz/vezaz/hvjournalmgr.h"
 #include "LibVezaz/vezaz/hvpersonmgr.h"
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
-#include "LibGui/base/hvnotifyitem.h"
+#include "LibGui/base/data/hvnotifyitem.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 // results and the written files must be alike after every step, and every
 // record's dump and variables at the end, byte for byte.
 #include "LibVezaz/tests/prayermgrtestsupport.h"
-#include "LibDatabase/db/hvdbchecker.h"
-#include "LibDatabase/db/hvdbcheckitem.h"
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvquery.h"
-#include "LibDatabase/db/hvqueryresult.h"
+#include "LibDatabase/db/check/hvdbchecker.h"
+#include "LibDatabase/db/check/hvdbcheckitem.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/query/hvquery.h"
+#include "LibDatabase/db/query/hvqueryresult.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdjournal.h"

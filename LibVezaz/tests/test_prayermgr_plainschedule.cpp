@@ -2,8 +2,8 @@
 // one does. Its passes, lists, "Prayed", undo and save must give exactly what
 // the same file gives when every prayer has a schedule of its own.
 #include "LibVezaz/tests/prayermgrtestsupport.h"
-#include "LibDate/date/hvdaterepeat.h"
-#include "LibGui/base/hvnotifyitem.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
+#include "LibGui/base/data/hvnotifyitem.h"
 #include "LibVezaz/vezaz/hvdperson.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "LibGui/base/hvnotifyitem.h"
+#include "LibGui/base/data/hvnotifyitem.h"
 #include "LibVezaz/tests/praylistsworld.h"
 
 namespace {

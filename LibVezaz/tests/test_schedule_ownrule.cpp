@@ -4,7 +4,7 @@
 // start shows: dump, written texts of both key sets, equality, texts, intervals
 // and next occurrences.
 #include "LibCore/error/hverror.h"
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibVezaz/tests/scheduletestsupport.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"

@@ -2,7 +2,7 @@
 // schedule held or went through before: a new one, one read before, one whose
 // rule was changed, copied or stepped to its next occurrence.
 #include "LibCore/error/hverror.h"
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibVezaz/tests/scheduletestsupport.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
 

@@ -2,7 +2,7 @@
 // signs in through the browser step, a save uploads the copy, the other's
 // web service brings it down and its pull merges it; an upload cut off by
 // the server waits for the next pass.
-#include "LibDatabase/db/hvlinkedcopies.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/tests/prayerreleasetestsupport.h"
 #include "LibVezaz/tests/sharedrivetestsupport.h"
 

@@ -1,7 +1,7 @@
 // Two computers keep one prayer file in step through a real share folder:
 // what each pull takes in, how edits on both sides meet, and what a damaged
 // or hostile share folder cannot do.
-#include "LibDatabase/db/hvlinkedcopies.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/tests/prayerreleasetestsupport.h"
 #include "LibVezaz/tests/sharetestsupport.h"
 

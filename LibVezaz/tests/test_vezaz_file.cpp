@@ -1,6 +1,6 @@
 // A new prayer file made through the engine's empty-copy step is written to
 // disk and reads back the same.
-#include "LibDatabase/db/hvdbrecordtransfer.h"
+#include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibVezaz/vezaz/hvdgroup.h"
 #include "LibVezaz/vezaz/hvdperson.h"

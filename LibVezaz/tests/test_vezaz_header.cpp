@@ -3,8 +3,8 @@
 // read-write open, newer ones refused.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
-#include "LibDatabase/db/hvdbrecordtransfer.h"
-#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/sync/hvdbrecordtransfer.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibVezaz/tests/vezaztestsupport.h"
 #include "LibVezaz/vezaz/hvdgroup.h"

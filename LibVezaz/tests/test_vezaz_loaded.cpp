@@ -1,7 +1,7 @@
 // A prayer file as the program writes it reads back to the same records: the
 // same text when written again, and the same value of every variable of every
 // record (the system values among them).
-#include "LibDatabase/db/hvdbrecordtransfer.h"
+#include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibVezaz/vezaz/hvvezaz.h"

@@ -1,7 +1,7 @@
 // The vezaz's system variables, its default specs and how the records of an
 // old file are given their place and spec.
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvvarspec.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvvarspec.h"
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdgroup.h"
 #include "LibVezaz/vezaz/hvdjournal.h"

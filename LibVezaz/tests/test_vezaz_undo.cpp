@@ -3,7 +3,7 @@
 // undo and redo and the same prayers to pray now as its twin, which reads
 // the file in full at every undo and redo.
 #include "LibCore/application/hvapplication.h"
-#include "LibDatabase/db/hvdbjournal.h"
+#include "LibDatabase/db/journal/hvdbjournal.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 #include "LibVezaz/vezaz/hvvezazconstants.h"

@@ -5,7 +5,7 @@
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibCore/textstr/hvid.h"
 #include "LibDate/date/hvdate.h"
-#include "LibGui/base/hvnotifyitem.h"
+#include "LibGui/base/data/hvnotifyitem.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/finance/hvfinancemgr.h"
 #include "LibVezaz/vezaz/hveventmgr.h"

@@ -6,7 +6,7 @@
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvprogress.h"
-#include "LibDate/date/hvrepeatconfig.h"
+#include "LibDate/date/rules/hvrepeatconfig.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibVezaz/vezaz/hvcalcpair.h"
 #include "LibVezaz/vezaz/hvdentryseldom.h"

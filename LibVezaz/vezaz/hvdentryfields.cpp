@@ -4,7 +4,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbnote.h"
-#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/hvsystemkeys.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvlocale.h"

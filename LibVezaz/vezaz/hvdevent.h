@@ -1,7 +1,7 @@
 #ifndef HVDEVENT_H
 #define HVDEVENT_H
 
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibVezaz/vezaz/hvdentry.h"
 
 #include <iosfwd>

@@ -2,7 +2,7 @@
 #define HVDPERSON_H
 
 #include "LibDate/date/hvdate.h"
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibVezaz/vezaz/hvdentry.h"
 
 #include <iosfwd>

@@ -8,7 +8,7 @@
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
-#include "LibGui/base/hvnotifyitem.h"
+#include "LibGui/base/data/hvnotifyitem.h"
 #include "LibCore/textstr/hvid.h"
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hveventdata.h"

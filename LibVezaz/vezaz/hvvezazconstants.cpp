@@ -1,7 +1,7 @@
 // The names, container tags and default specs the vezaz files its records under.
 #include "LibVezaz/vezaz/hvvezazconstants.h"
 
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 
 namespace {
 const std::string kAllOfTag = "DB:";

@@ -4,7 +4,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibCore/textstr/hvidstring.h"
-#include "LibGui/base/hvnotifyitem.h"
+#include "LibGui/base/data/hvnotifyitem.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"
 #include "LibVezaz/vezaz/finance/hvfinancemgr.h"

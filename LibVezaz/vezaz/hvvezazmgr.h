@@ -2,7 +2,7 @@
 #define HVVEZAZMGR_H
 
 #include "LibCore/ptrarray/hvptrarray.h"
-#include "LibGui/base/hvnotifyitem.h"
+#include "LibGui/base/data/hvnotifyitem.h"
 
 #include <iosfwd>
 

@@ -4,8 +4,8 @@
 
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdbcontainer.h"
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvvarspec.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/spec/hvvarspec.h"
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdjournal.h"
 #include "LibVezaz/vezaz/hvdperson.h"

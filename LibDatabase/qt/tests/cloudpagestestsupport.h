@@ -9,7 +9,7 @@
 #include "LibComms/cloud/hvlocalservice.h"
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/param/hvparam.h"
-#include "LibDatabase/db/hvexternaldb.h"
+#include "LibDatabase/db/sync/hvexternaldb.h"
 #include "LibDatabase/qt/hvcloudsettingsformqt.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibDatabase/tests/cloudplacetestsupport.h"

@@ -7,8 +7,8 @@
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvmessagebox.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/dialog/hvmessagebox.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 

@@ -8,7 +8,7 @@
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDate/date/hvdateclock.h"
-#include "LibGui/base/hvnotifyitem.h"
+#include "LibGui/base/data/hvnotifyitem.h"
 #include "LibGui/base/hvnotifylist.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"

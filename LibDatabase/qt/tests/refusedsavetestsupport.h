@@ -5,7 +5,7 @@
 // error dialog answered OK, and what it said.
 
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
-#include "LibGui/qt/hvapplicationqt.h"
+#include "LibGui/qt/window/hvapplicationqt.h"
 #include "LibGui/qt/tests/errordlgtestsupport.h"
 #include "tests/support/fulldisktestsupport.h"
 #include "tests/support/iosseamtestsupport.h"

@@ -2,12 +2,12 @@
 #define SPECLISTTESTSUPPORT_H
 
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbdefinitions.h"
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvquery.h"
+#include "LibDatabase/db/spec/hvdbdefinitions.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/query/hvquery.h"
 #include "LibDatabase/qt/hvspeclistqt.h"
 #include "LibDatabase/tests/databasetestsupport.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 

@@ -1,13 +1,13 @@
 // The cloud settings page: what it shows of the links, the client and the
 // places, and the links its check boxes, sign-in and sign-out make or remove.
 #include "LibComms/email/hvurlopener.h"
-#include "LibDatabase/db/hvlinkedcopies.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvcloudsettingsformqt.h"
 #include "LibDatabase/qt/tests/cloudpagestestsupport.h"
-#include "LibGui/qt/hvdetailsqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtavrenloadqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
+#include "LibGui/qt/dialog/hvdetailsqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/dialog/hvtavrenloadqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

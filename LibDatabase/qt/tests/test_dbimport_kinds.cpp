@@ -4,11 +4,11 @@
 #include "LibCore/application/hvcloudplace.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hvsavefile.h"
-#include "LibDatabase/db/hvlinkedcopies.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvdbimportqt.h"
 #include "LibDatabase/qt/hvdbloadqt.h"
 #include "LibDatabase/qt/tests/dbcmdtestsupport.h"
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 
 #include <QPointer>
 

@@ -3,9 +3,9 @@
 #include "LibDatabase/qt/tests/wizardtestsupport.h"
 
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibGui/qt/hvselectboxqt.h"
-#include "LibGui/qt/hvtavrenloadqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/dialog/hvselectboxqt.h"
+#include "LibGui/qt/dialog/hvtavrenloadqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 
 #include "tests/support/iosseamtestsupport.h"
 

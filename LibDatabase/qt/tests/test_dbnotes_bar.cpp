@@ -1,7 +1,7 @@
 // The quick-notes bar: attaching, the redraw, stepping, done, delete and
 // editing in place.
 #include "LibDatabase/qt/tests/dbcmdtestsupport.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // The note entry dialog opened from the bar, and the window's quick-note command.
 #include "LibDatabase/qt/hvnoteentryqt.h"
 #include "LibDatabase/qt/tests/dbcmdtestsupport.h"
-#include "LibGui/qt/hvtexteditqt.h"
+#include "LibGui/qt/widget/hvtexteditqt.h"
 
 #include <QDialog>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 // Sending a note to the notes address.
 #include "LibDatabase/qt/tests/dbcmdtestsupport.h"
-#include "LibGui/qt/hvselectboxqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/dialog/hvselectboxqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibComms/email/hvurlopener.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 

@@ -1,11 +1,11 @@
 // The window's answers to its own notifications: specification, query and
 // script errors and quick notes; and the help menu.
 #include "LibCore/application/hvapplication.h"
-#include "LibDatabase/db/hvdbscript.h"
+#include "LibDatabase/db/script/hvdbscript.h"
 #include "LibDatabase/qt/tests/dbcmdtestsupport.h"
 
-#include "LibGui/qt/hvnotifylistqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/notify/hvnotifylistqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 
 #include <QAction>
 #include <QMenu>

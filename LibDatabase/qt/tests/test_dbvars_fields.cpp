@@ -3,9 +3,9 @@
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/qt/tests/dbcmdtestsupport.h"
 #include "LibDate/date/hvlocale.h"
-#include "LibGui/qt/hvformitemqt.h"
-#include "LibGui/qt/hvformqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/form/hvformitemqt.h"
+#include "LibGui/qt/form/hvformqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibVezaz/vezaz/hvdentry.h"
 
 namespace {

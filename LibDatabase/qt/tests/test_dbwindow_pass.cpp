@@ -2,12 +2,12 @@
 // the prayer program's intervals, when it saves, what it skips, and the
 // notifications it collects.
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbchecker.h"
-#include "LibDatabase/db/hvdbcheckitem.h"
-#include "LibDatabase/db/hvdbscript.h"
-#include "LibDatabase/db/hvlinkedcopies.h"
-#include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvquery.h"
+#include "LibDatabase/db/check/hvdbchecker.h"
+#include "LibDatabase/db/check/hvdbcheckitem.h"
+#include "LibDatabase/db/script/hvdbscript.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
+#include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/query/hvquery.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibDatabase/tests/cloudplacetestsupport.h"

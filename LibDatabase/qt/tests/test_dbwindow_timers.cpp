@@ -4,8 +4,8 @@
 #include "LibCore/param/hvparam.h"
 #include "LibDatabase/qt/hvdbclipboardqt.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
-#include "LibGui/qt/hvnotifybarqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/notify/hvnotifybarqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "tests/support/eventwaittestsupport.h"
 

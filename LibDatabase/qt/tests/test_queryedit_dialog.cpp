@@ -2,9 +2,9 @@
 #include "LibDatabase/qt/hvqueryeditqt.h"
 #include "LibDatabase/qt/tests/defedittestsupport.h"
 
-#include "LibDatabase/db/hvqueryprompt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtexteditqt.h"
+#include "LibDatabase/db/query/hvqueryprompt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtexteditqt.h"
 
 #include <QLabel>
 #include <QScreen>

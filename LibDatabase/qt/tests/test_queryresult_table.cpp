@@ -1,10 +1,10 @@
 // The query result table: the user's selection as rows and records, the three
 // signals, selection by record id, and the CSV export.
-#include "LibDatabase/db/hvqueryid.h"
+#include "LibDatabase/db/query/hvqueryid.h"
 #include "LibDatabase/qt/hvqueryresultqt.h"
-#include "LibGui/base/hvcolour.h"
-#include "LibGui/base/hvtableentry.h"
-#include "LibGui/qt/hvtablewidgetqt.h"
+#include "LibGui/base/data/hvcolour.h"
+#include "LibGui/base/data/hvtableentry.h"
+#include "LibGui/qt/widget/hvtablewidgetqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 

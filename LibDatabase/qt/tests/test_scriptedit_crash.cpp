@@ -3,8 +3,8 @@
 #include "LibDatabase/qt/tests/defedittestsupport.h"
 
 #include "LibDatabase/db/hvdbobject.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtexteditqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtexteditqt.h"
 #include "tests/support/childprocesstestsupport.h"
 
 #include <csignal>

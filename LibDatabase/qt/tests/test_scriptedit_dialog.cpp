@@ -4,10 +4,10 @@
 #include "LibDatabase/qt/tests/defedittestsupport.h"
 
 #include "LibDatabase/db/hvdbobject.h"
-#include "LibDatabase/db/hvscripttrust.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
-#include "LibGui/qt/hvtexteditqt.h"
+#include "LibDatabase/db/script/hvscripttrust.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
+#include "LibGui/qt/widget/hvtexteditqt.h"
 
 #include <QScreen>
 #include <QTimer>

@@ -1,6 +1,6 @@
 // What scripts ask of the windows on the desktop: prompts as dialogs, links
 // through the one URL function, and the question about scripts from elsewhere.
-#include "LibDatabase/db/hvscripthooks.h"
+#include "LibDatabase/db/script/hvscripthooks.h"
 #include "LibDatabase/qt/hvscripthooksqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 

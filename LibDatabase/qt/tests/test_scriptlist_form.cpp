@@ -1,11 +1,11 @@
 // The query form: one field per prompt, answers kept as typed, Ok puts them
 // into the query as values, Cancel leaves it.
-#include "LibDatabase/db/hvquery.h"
-#include "LibDatabase/db/hvqueryprompt.h"
+#include "LibDatabase/db/query/hvquery.h"
+#include "LibDatabase/db/query/hvqueryprompt.h"
 #include "LibDatabase/qt/hvqueryformqt.h"
-#include "LibGui/qt/hvformitemqt.h"
-#include "LibGui/qt/hvformqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/form/hvformitemqt.h"
+#include "LibGui/qt/form/hvformqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 
 #include <QApplication>

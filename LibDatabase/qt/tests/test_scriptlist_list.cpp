@@ -1,9 +1,9 @@
 // The script list of a record: its own scripts and its spec's, and deleting
 // one, which asks first and refuses while another edit holds the record.
-#include "LibDatabase/db/hvdbscript.h"
+#include "LibDatabase/db/script/hvdbscript.h"
 #include "LibDatabase/qt/hvscriptlistqt.h"
 #include "LibDatabase/qt/tests/speclisttestsupport.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 
 using hvguitest::ModalAnswerer;

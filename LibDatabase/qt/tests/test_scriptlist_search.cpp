@@ -1,11 +1,11 @@
 // The search bar: the three forms of search text, stepping through the hits,
 // the list option, and a plain text matched as written.
-#include "LibDatabase/db/hvqueryid.h"
-#include "LibDatabase/db/hvqueryresult.h"
+#include "LibDatabase/db/query/hvqueryid.h"
+#include "LibDatabase/db/query/hvqueryresult.h"
 #include "LibDatabase/qt/hvsearchfieldqt.h"
 #include "LibDatabase/qt/tests/speclisttestsupport.h"
 #include "LibDatabase/tests/querytestsupport.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 
 #include <QSignalSpy>
 

@@ -3,9 +3,9 @@
 #include "LibDatabase/qt/hvspeceditqt.h"
 #include "LibDatabase/qt/tests/defedittestsupport.h"
 
-#include "LibDatabase/db/hvscripttrust.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtexteditqt.h"
+#include "LibDatabase/db/script/hvscripttrust.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtexteditqt.h"
 
 #include <QLabel>
 #include <QScreen>

@@ -2,9 +2,9 @@
 // schema whole, and the merge of a used spec into one of the same text.
 #include "LibDatabase/qt/tests/test_speclist_dialog.h"
 
-#include "LibDatabase/db/hvdbdefinitions.h"
-#include "LibDatabase/db/hvdbindex.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibDatabase/db/spec/hvdbdefinitions.h"
+#include "LibDatabase/db/journal/hvdbindex.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 
 #include <QFile>

@@ -3,8 +3,8 @@
 // the definitions files.
 #include "LibDatabase/qt/tests/test_speclist_dialog.h"
 
-#include "LibDatabase/db/hvdbscript.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
+#include "LibDatabase/db/script/hvdbscript.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"

@@ -11,7 +11,7 @@
 #include "LibDate/date/hvzonecode.h"
 #include "LibDate/qt/hvcalendarmgrqt.h"
 #include "LibDate/tests/datelocaletestsupport.h"
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>

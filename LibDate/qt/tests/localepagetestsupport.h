@@ -7,8 +7,8 @@
 #include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvsettingstore.h"
 #include "LibDate/qt/hvlocaleqt.h"
-#include "LibGui/qt/hvcomboboxqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvcomboboxqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibGui/qt/tests/settingsdialogtestsupport.h"
 
 #include <QCheckBox>

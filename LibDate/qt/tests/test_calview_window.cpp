@@ -6,7 +6,7 @@
 #include "LibDate/qt/hvmonthviewqt.h"
 #include "LibDate/qt/hvweekviewqt.h"
 #include "LibDate/qt/tests/calviewtestsupport.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 

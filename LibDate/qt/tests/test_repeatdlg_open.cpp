@@ -2,8 +2,8 @@
 // by Ok only, left by Cancel, Esc or its close box untouched.
 #include "LibDate/qt/hvdaterepeatqt.h"
 #include "LibDate/qt/tests/repeatformtestsupport.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvtimeselectqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvtimeselectqt.h"
 #include "LibGui/qt/tests/pagetestsupport.h"
 
 #include <QPointer>

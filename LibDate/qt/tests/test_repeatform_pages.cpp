@@ -3,9 +3,9 @@
 // their "Done".
 #include "LibDate/dateset/hvdateset.h"
 #include "LibDate/qt/tests/repeatformtestsupport.h"
-#include "LibGui/qt/hvselectlistqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
-#include "LibGui/qt/hvtimeselectqt.h"
+#include "LibGui/qt/widget/hvselectlistqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
+#include "LibGui/qt/widget/hvtimeselectqt.h"
 #include "tests/support/eventwaittestsupport.h"
 
 #include <QCalendarWidget>

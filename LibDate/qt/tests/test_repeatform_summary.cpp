@@ -3,8 +3,8 @@
 // last date pickers and "Create Sequence".
 #include "LibDate/date/hvlocale.h"
 #include "LibDate/qt/tests/repeatformtestsupport.h"
-#include "LibGui/qt/hvdurationqt.h"
-#include "LibGui/qt/hvtimeselectqt.h"
+#include "LibGui/qt/widget/hvdurationqt.h"
+#include "LibGui/qt/widget/hvtimeselectqt.h"
 #include "LibDate/date/hvdatedetails.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The time-slot editor driven by keys: which end follows an edit, picks, Ok and Cancel.
 #include "LibDate/qt/hvsloteditqt.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibGui/qt/tests/datepicktestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/lineedittestsupport.h"

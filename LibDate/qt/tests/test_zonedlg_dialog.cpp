@@ -2,7 +2,7 @@
 // of-range offsets, Ok and Cancel.
 #include "LibDate/date/hvzonecode.h"
 #include "LibDate/qt/hvtimezoneqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/lineedittestsupport.h"

@@ -1,7 +1,7 @@
 #ifndef BUTTONBOXTESTSUPPORT_H
 #define BUTTONBOXTESTSUPPORT_H
 
-#include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
 
 #include <QBoxLayout>
 #include <QWidget>

@@ -2,7 +2,7 @@
 #define DIALOGTESTSUPPORT_H
 
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 

@@ -3,7 +3,7 @@
 
 #include "LibComms/tests/mailtestsupport.h"
 #include "LibCore/error/hverrdetails.h"
-#include "LibGui/qt/hverrorqt.h"
+#include "LibGui/qt/dialog/hverrorqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"

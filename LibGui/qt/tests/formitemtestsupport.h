@@ -1,7 +1,7 @@
 #ifndef FORMITEMTESTSUPPORT_H
 #define FORMITEMTESTSUPPORT_H
 
-#include "LibGui/qt/hvformitemqt.h"
+#include "LibGui/qt/form/hvformitemqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 
 #include <QGridLayout>

@@ -12,8 +12,8 @@
 #include "LibCore/textstr/hvtagvalue.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
-#include "LibGui/qt/hvapplicationqt.h"
-#include "LibGui/qt/hvqtapp.h"
+#include "LibGui/qt/window/hvapplicationqt.h"
+#include "LibGui/qt/window/hvqtapp.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 // Entry of the GUI tests: the program's Qt application object on the offscreen
 // platform, the C numeric locale and a private home, as the other tests have.
 #include "LibCore/error/hverrorhooks.h"
-#include "LibGui/qt/hvqtapp.h"
+#include "LibGui/qt/window/hvqtapp.h"
 #include "LibGui/qt/tests/openingtestsupport.h"
 #include "tests/support/hometestsupport.h"
 

@@ -1,7 +1,7 @@
 #ifndef GUITESTSUPPORT_H
 #define GUITESTSUPPORT_H
 
-#include "LibGui/qt/hvscreenqt.h"
+#include "LibGui/qt/window/hvscreenqt.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #ifndef MSGBOXTESTSUPPORT_H
 #define MSGBOXTESTSUPPORT_H
 
-#include "LibGui/qt/hvmessageboxqt.h"
+#include "LibGui/qt/dialog/hvmessageboxqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 
 #include <QApplication>

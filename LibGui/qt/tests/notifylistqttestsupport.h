@@ -2,12 +2,12 @@
 #define NOTIFYLISTQTTESTSUPPORT_H
 
 #include "LibDate/date/hvfixedclock.h"
-#include "LibGui/base/hvcolour.h"
+#include "LibGui/base/data/hvcolour.h"
 #include "LibGui/base/hvnotifyscheme.h"
-#include "LibGui/qt/hvdesktopnotifyportqt.h"
-#include "LibGui/qt/hvnotifylistqt.h"
-#include "LibGui/qt/hvtrayportqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/notify/hvdesktopnotifyportqt.h"
+#include "LibGui/qt/notify/hvnotifylistqt.h"
+#include "LibGui/qt/notify/hvtrayportqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 

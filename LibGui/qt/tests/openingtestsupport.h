@@ -1,7 +1,7 @@
 #ifndef OPENINGTESTSUPPORT_H
 #define OPENINGTESTSUPPORT_H
 
-#include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
 
 #include <QEvent>
 #include <QObject>

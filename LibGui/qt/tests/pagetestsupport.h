@@ -2,11 +2,11 @@
 #define PAGETESTSUPPORT_H
 
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvanimatedqt.h"
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvmainwindowqt.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
-#include "LibGui/qt/hvwidgetqt.h"
+#include "LibGui/qt/window/hvanimatedqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/window/hvmainwindowqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
+#include "LibGui/qt/window/hvwidgetqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 #include "tests/support/eventwaittestsupport.h"

@@ -2,9 +2,9 @@
 #define SETTINGSDIALOGTESTSUPPORT_H
 
 #include "LibCore/param/hvparam.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvsettingsformqt.h"
-#include "LibGui/qt/hvsettingsqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/form/hvsettingsformqt.h"
+#include "LibGui/qt/form/hvsettingsqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "tests/support/hometestsupport.h"

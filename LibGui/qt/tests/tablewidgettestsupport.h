@@ -1,9 +1,9 @@
 #ifndef TABLEWIDGETTESTSUPPORT_H
 #define TABLEWIDGETTESTSUPPORT_H
 
-#include "LibGui/base/hvtable.h"
-#include "LibGui/qt/hvmetatypesqt.h"
-#include "LibGui/qt/hvtablewidgetqt.h"
+#include "LibGui/base/data/hvtable.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
+#include "LibGui/qt/widget/hvtablewidgetqt.h"
 
 #include <QTest>
 #include <QWidget>

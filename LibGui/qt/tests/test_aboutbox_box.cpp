@@ -1,9 +1,9 @@
 // The about box: the about data shown, the logo's size, the links and the
 // acknowledgements.
-#include "LibGui/qt/hvaboutboxqt.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvdetailsqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
+#include "LibGui/qt/dialog/hvaboutboxqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/dialog/hvdetailsqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
 #include "LibGui/qt/tests/apppagetestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/textbrowsertestsupport.h"

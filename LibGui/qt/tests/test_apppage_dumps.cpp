@@ -1,10 +1,10 @@
 // The dumps of the framework's own dialogs: their heading, then their base
 // where they have one.
-#include "LibGui/qt/hvaboutboxqt.h"
-#include "LibGui/qt/hvapppageqt.h"
-#include "LibGui/qt/hvfeedbackqt.h"
-#include "LibGui/qt/hvmenulistqt.h"
-#include "LibGui/qt/hvreleasenoteqt.h"
+#include "LibGui/qt/dialog/hvaboutboxqt.h"
+#include "LibGui/qt/window/hvapppageqt.h"
+#include "LibGui/qt/dialog/hvfeedbackqt.h"
+#include "LibGui/qt/widget/hvmenulistqt.h"
+#include "LibGui/qt/help/hvreleasenoteqt.h"
 #include "LibGui/qt/tests/apppagetestsupport.h"
 
 #include <QMenu>

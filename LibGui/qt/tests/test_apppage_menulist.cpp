@@ -1,7 +1,7 @@
 // The menu list: a menu's usable actions as a column of buttons.
-#include "LibGui/qt/hvbuttonqt.h"
-#include "LibGui/qt/hvmenulistqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvbuttonqt.h"
+#include "LibGui/qt/widget/hvmenulistqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/apppagetestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 

@@ -1,9 +1,9 @@
 // The application page: its two columns, the buttons the page makes itself,
 // the caller's items and what each button does.
-#include "LibGui/qt/hvaboutboxqt.h"
-#include "LibGui/qt/hvapppageqt.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvmenulistqt.h"
+#include "LibGui/qt/dialog/hvaboutboxqt.h"
+#include "LibGui/qt/window/hvapppageqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvmenulistqt.h"
 #include "LibGui/qt/tests/apppagetestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"

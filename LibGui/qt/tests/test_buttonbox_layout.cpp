@@ -1,5 +1,5 @@
 // Where the bar puts its buttons, their names and their stretches.
-#include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
 #include "LibGui/qt/tests/buttonboxtestsupport.h"
 #include "tests/support/eventwaittestsupport.h"
 

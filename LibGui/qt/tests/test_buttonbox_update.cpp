@@ -1,10 +1,10 @@
 // Refreshing a bar: buttons bound to actions, sub-boxes that move out to their
 // overflow bars and back, and the help, tour and refresh slots.
 #include "LibCore/application/hvhelp.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvbuttonqt.h"
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvpageintroqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvbuttonqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/help/hvpageintroqt.h"
 #include "LibGui/qt/tests/buttonboxtestsupport.h"
 
 #include <QAction>

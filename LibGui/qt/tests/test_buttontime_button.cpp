@@ -1,8 +1,8 @@
 // The program's button: mirroring an action, and the enable-with-tip helper.
 #include "LibCore/error/hverrorcodes.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvbuttonqt.h"
-#include "LibGui/qt/hvwindowqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvbuttonqt.h"
+#include "LibGui/qt/window/hvwindowqt.h"
 
 #include <QAction>
 #include <QIcon>

@@ -1,8 +1,8 @@
 // The id-carrying combo box: filling from texts and tables, choosing by id,
 // and which changes are signalled.
 #include "LibCore/textstr/hvidstring.h"
-#include "LibGui/qt/hvcomboboxqt.h"
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/widget/hvcomboboxqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 
 #include <QAbstractItemView>
 #include <QSignalSpy>

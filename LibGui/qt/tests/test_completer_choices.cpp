@@ -1,5 +1,5 @@
 // The completer: choices matched anywhere, ignoring letter case.
-#include "LibGui/qt/hvcompleterqt.h"
+#include "LibGui/qt/widget/hvcompleterqt.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <QAbstractItemModel>

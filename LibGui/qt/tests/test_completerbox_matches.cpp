@@ -1,9 +1,9 @@
 // The completion box: which choices it lists for the typed text, and what a
 // row, Ok and Cancel hand back before it goes away.
-#include "LibGui/qt/hvcompleterboxqt.h"
-#include "LibGui/qt/hvlabelqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/dialog/hvcompleterboxqt.h"
+#include "LibGui/qt/widget/hvlabelqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 
 #include <QApplication>

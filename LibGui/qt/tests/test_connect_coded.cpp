@@ -8,12 +8,12 @@
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 
-#include "LibGui/qt/hvdetailseditqt.h"
-#include "LibGui/qt/hvfileselectqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvpageintroqt.h"
-#include "LibGui/qt/hvslotqt.h"
-#include "LibGui/qt/hvtexteditqt.h"
+#include "LibGui/qt/dialog/hvdetailseditqt.h"
+#include "LibGui/qt/dialog/hvfileselectqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/help/hvpageintroqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
+#include "LibGui/qt/widget/hvtexteditqt.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <QAction>

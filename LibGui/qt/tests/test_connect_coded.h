@@ -2,7 +2,7 @@
 #define TEST_CONNECT_CODED_H
 
 // A receiver with one slot of each argument list the program's coded texts use.
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 // Named connections: a receiver and a coded slot text connected later.
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 #include "LibObject/object/hvobject.h"
 #include "tests/support/errorcapturetestsupport.h"
 

@@ -1,7 +1,7 @@
 // The status strip over a main window and the scoped wait cursor.
 #include "LibCore/application/hvapplication.h"
-#include "LibGui/qt/hvappstatusqt.h"
-#include "LibGui/qt/hvsetcursorqt.h"
+#include "LibGui/qt/window/hvappstatusqt.h"
+#include "LibGui/qt/window/hvsetcursorqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Coded texts with the 8-bit string type, as the program's windows write them.
 #include "LibGui/qt/tests/test_connect_string.h"
-#include "LibGui/qt/hvmetatypesqt.h"
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #define TEST_CONNECT_STRING_H
 
 // A loader and a window whose signal and slot carry the 8-bit string type.
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 
 #include <QObject>
 

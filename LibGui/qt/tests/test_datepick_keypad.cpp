@@ -2,8 +2,8 @@
 // minutes, AM and PM, Back, and the calendar's first weekday.
 #include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvzonecode.h"
-#include "LibGui/qt/hvdatetimeselectqt.h"
-#include "LibGui/qt/hvtimeselectqt.h"
+#include "LibGui/qt/widget/hvdatetimeselectqt.h"
+#include "LibGui/qt/widget/hvtimeselectqt.h"
 #include "LibGui/qt/tests/datepicktestsupport.h"
 #include "LibGui/qt/tests/lineedittestsupport.h"
 

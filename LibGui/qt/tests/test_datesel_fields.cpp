@@ -1,7 +1,7 @@
 // The compact day/month/year field: the order of its fields, moving on while
 // typing, the dates typed fields give, and a date picked in the dialog.
-#include "LibGui/qt/hvdatetimeselectqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvdatetimeselectqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibGui/qt/tests/datepicktestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/lineedittestsupport.h"

@@ -1,10 +1,10 @@
 // The details viewer (Close or Ok and Cancel, copying on Ok) and the details
 // editor (placeholder, Ok hands back the edit, Cancel the original).
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvdetailseditqt.h"
-#include "LibGui/qt/hvdetailsqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
-#include "LibGui/qt/hvtexteditqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/dialog/hvdetailseditqt.h"
+#include "LibGui/qt/dialog/hvdetailsqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
+#include "LibGui/qt/widget/hvtexteditqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"

@@ -3,7 +3,7 @@
 #include "LibGui/qt/tests/dialogtestsupport.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
-#include "LibGui/qt/hvswipegesture.h"
+#include "LibGui/qt/window/hvswipegesture.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/eventwaittestsupport.h"
 

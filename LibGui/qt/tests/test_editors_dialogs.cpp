@@ -1,9 +1,9 @@
 // The number prompt and the location dialog, opened as their callers open
 // them and answered with the keyboard and the Ok and Cancel buttons.
 #include "LibCore/maths/hvgeopoint.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvlocationqt.h"
-#include "LibGui/qt/hvnumbereditqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvlocationqt.h"
+#include "LibGui/qt/dialog/hvnumbereditqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 

@@ -2,8 +2,8 @@
 // where the focus goes.
 #include "LibCore/error/hverror.h"
 #include "LibDate/date/hvduration.h"
-#include "LibGui/qt/hvdurationqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvdurationqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibGui/qt/tests/lineedittestsupport.h"
 
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 // The error dialog: titles, texts, pages, and leaving it with or without
 // ending the program.
-#include "LibGui/qt/hverrorqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
+#include "LibGui/qt/dialog/hverrorqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
 #include "LibGui/qt/tests/errordlgtestsupport.h"
 
 #include "LibCore/error/hverror.h"

@@ -1,7 +1,7 @@
 // The error-report e-mail: its subject, its body byte for byte, and the link
 // handed to the mail program.
-#include "LibGui/qt/hverrorqt.h"
-#include "LibGui/qt/hvtexteditqt.h"
+#include "LibGui/qt/dialog/hverrorqt.h"
+#include "LibGui/qt/widget/hvtexteditqt.h"
 #include "LibGui/qt/tests/errordlgtestsupport.h"
 
 #include <QSysInfo>

@@ -1,9 +1,9 @@
 // The program's own chooser: one folder's entries by pattern, the name field
 // in save mode, and what Ok, Cancel and the window frame hand back.
-#include "LibGui/qt/hvfileselectqt.h"
-#include "LibGui/qt/hvlabelqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/dialog/hvfileselectqt.h"
+#include "LibGui/qt/widget/hvlabelqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"

@@ -1,6 +1,6 @@
 // The platform's dialogs (Qt's own, so they are driven here as a user does):
 // a cancel calls nothing; an answer reaches the callback as a path.
-#include "LibGui/qt/hvfileselectqt.h"
+#include "LibGui/qt/dialog/hvfileselectqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 

@@ -1,9 +1,9 @@
 // The dialog around one page: its form, its title and buttons, Ok and Cancel, and embedding.
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvwidgetcontainerqt.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
-#include "LibGui/qt/hvwidgetqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/window/hvwidgetcontainerqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
+#include "LibGui/qt/window/hvwidgetqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"

@@ -1,9 +1,9 @@
 // The generated form: labels above or beside, item order, look-ups, tab order, focus, clearing
 // and the dump.
 #include "LibCore/error/hverrorsilence.h"
-#include "LibGui/qt/hvformitemqt.h"
-#include "LibGui/qt/hvformqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/form/hvformitemqt.h"
+#include "LibGui/qt/form/hvformqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 
 #include <QGridLayout>

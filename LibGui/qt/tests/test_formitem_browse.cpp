@@ -1,6 +1,6 @@
 // A file form item's chooser: cancelled, chosen, an empty name, a picked text and a folder.
-#include "LibGui/qt/hvformitemqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/form/hvformitemqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibGui/qt/tests/formitemtestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 

@@ -3,8 +3,8 @@
 #include "LibCore/maths/hvgeopoint.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvlocale.h"
-#include "LibGui/qt/hvformitemqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/form/hvformitemqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibGui/qt/tests/formitemtestsupport.h"
 
 #include <QCheckBox>

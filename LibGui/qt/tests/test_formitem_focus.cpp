@@ -1,6 +1,6 @@
 // A form item being edited keeps its text through a rebuild and its focus.
-#include "LibGui/qt/hvformitemqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/form/hvformitemqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibGui/qt/tests/formitemtestsupport.h"
 
 #include <QApplication>

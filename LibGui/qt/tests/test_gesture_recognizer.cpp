@@ -1,6 +1,6 @@
 // The swipe recogniser, fed constructed touch events.
-#include "LibGui/qt/hvswipegesture.h"
-#include "LibGui/qt/hvswipegesturerecognizer.h"
+#include "LibGui/qt/window/hvswipegesture.h"
+#include "LibGui/qt/window/hvswipegesturerecognizer.h"
 #include "LibGui/qt/tests/gesturetestsupport.h"
 
 #include <QGesture>

@@ -1,7 +1,7 @@
 // The graph view: table rows as line series, axes and points.
-#include "LibGui/base/hvdatahandlerrange.h"
-#include "LibGui/base/hvtable.h"
-#include "LibGui/qt/hvgraphqt.h"
+#include "LibGui/base/data/hvdatahandlerrange.h"
+#include "LibGui/base/data/hvtable.h"
+#include "LibGui/qt/widget/hvgraphqt.h"
 #include "LibObject/object/hvidlist.h"
 
 #include <QFontMetricsF>

@@ -3,9 +3,9 @@
 #include "LibGui/qt/tests/test_guide_panel.h"
 
 #include "LibCore/application/hvhelp.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvguideformqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/help/hvguideformqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 

@@ -1,10 +1,10 @@
 // The manual viewer over a small manual of its own: buttons, title line,
 // history buttons, the whole-manual search and the viewer HVHelp opens.
 #include "LibCore/application/hvhelp.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvhelpviewerqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/help/hvhelpviewerqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 #include "tests/support/hometestsupport.h"

@@ -1,6 +1,6 @@
 // The scroll area's modes: the content fitted to the area at each resize.
-#include "LibGui/qt/hvscrollareaqt.h"
-#include "LibGui/qt/hvswipegesture.h"
+#include "LibGui/qt/widget/hvscrollareaqt.h"
+#include "LibGui/qt/window/hvswipegesture.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 
 #include <QScrollBar>

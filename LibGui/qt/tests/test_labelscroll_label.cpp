@@ -1,7 +1,7 @@
 // The program's label: selectable text, copy and select-all, swipes.
-#include "LibGui/qt/hvlabelqt.h"
-#include "LibGui/qt/hvplatformmenuqt.h"
-#include "LibGui/qt/hvswipegesture.h"
+#include "LibGui/qt/widget/hvlabelqt.h"
+#include "LibGui/qt/window/hvplatformmenuqt.h"
+#include "LibGui/qt/window/hvswipegesture.h"
 
 #include <QApplication>
 #include <QClipboard>

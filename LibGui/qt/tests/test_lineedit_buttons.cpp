@@ -1,5 +1,5 @@
 // The line edit's inline buttons, the room kept for them, and its text access.
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibGui/qt/tests/lineedittestsupport.h"
 
 #include <QPushButton>

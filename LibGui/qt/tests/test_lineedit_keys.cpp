@@ -1,7 +1,7 @@
 // The line edit's keys, focus, double click and completer choice.
-#include "LibGui/qt/hvcompleterboxqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvplatformmenuqt.h"
+#include "LibGui/qt/dialog/hvcompleterboxqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/window/hvplatformmenuqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 #include "LibGui/qt/tests/lineedittestsupport.h"
 

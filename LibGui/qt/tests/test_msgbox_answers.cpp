@@ -1,5 +1,5 @@
 // Questions: which answer reaches the asker's slot, when, and in which order.
-#include "LibGui/qt/hvmessageboxqt.h"
+#include "LibGui/qt/dialog/hvmessageboxqt.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 
 #include <QLabel>

@@ -1,5 +1,5 @@
 // Button specifications: how each one turns into a button of the box.
-#include "LibGui/qt/hvmessageboxqt.h"
+#include "LibGui/qt/dialog/hvmessageboxqt.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 
 #include <QLabel>

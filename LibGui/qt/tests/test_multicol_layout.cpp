@@ -1,5 +1,5 @@
 // The multi-column widget: stacked below its threshold, side by side at it.
-#include "LibGui/qt/hvmulticolumnqt.h"
+#include "LibGui/qt/widget/hvmulticolumnqt.h"
 
 #include <gtest/gtest.h>
 

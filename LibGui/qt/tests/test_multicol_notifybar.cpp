@@ -1,7 +1,7 @@
 // The notification strip: one row without the expand button, several with
 // it, expanded up to half its window, hidden when empty.
-#include "LibGui/qt/hvnotifybarqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/notify/hvnotifybarqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,8 +1,8 @@
 // The select box: a click chooses at once, or fills the field of an editable
 // box; Close, Cancel and an empty pick hand back "".
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvselectboxqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/dialog/hvselectboxqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 

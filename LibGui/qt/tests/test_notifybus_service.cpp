@@ -2,11 +2,11 @@
 // back through ActionInvoked, the in-window stand-in when the service fails,
 // and the schemes without any bus.
 #include "LibGui/base/hvnotifyscheme.h"
-#include "LibGui/qt/hvdbusnotifierqt.h"
-#include "LibGui/qt/hvdesktopnotifyportqt.h"
-#include "LibGui/qt/hvnotifylistqt.h"
-#include "LibGui/qt/hvnotifypopupqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/notify/hvdbusnotifierqt.h"
+#include "LibGui/qt/notify/hvdesktopnotifyportqt.h"
+#include "LibGui/qt/notify/hvnotifylistqt.h"
+#include "LibGui/qt/notify/hvnotifypopupqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 #include "tests/support/eventwaittestsupport.h"

@@ -1,6 +1,6 @@
 // The alert dialog: one reminder at a time, highest priority first, shown only
 // while the user works in another program.
-#include "LibGui/qt/hvnotifydialogqt.h"
+#include "LibGui/qt/notify/hvnotifydialogqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 

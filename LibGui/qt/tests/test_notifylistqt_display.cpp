@@ -1,7 +1,7 @@
 // What a refresh shows: rows in their scheme colours, new reminders in the
 // alert dialog or as desktop messages by scheme, and the tray icon.
-#include "LibGui/qt/hvnotifypopupqt.h"
-#include "LibGui/qt/hvqtconvert.h"
+#include "LibGui/qt/notify/hvnotifypopupqt.h"
+#include "LibGui/qt/window/hvqtconvert.h"
 #include "LibGui/qt/tests/notifylistqttestsupport.h"
 
 #include <QSignalSpy>

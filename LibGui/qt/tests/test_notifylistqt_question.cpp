@@ -1,6 +1,6 @@
 // The user's side of the list: the question on a selected row and its
 // answers, activation, context requests and the dialog's buttons.
-#include "LibGui/qt/hvmessageboxqt.h"
+#include "LibGui/qt/dialog/hvmessageboxqt.h"
 #include "LibGui/qt/tests/notifylistqttestsupport.h"
 
 #include <QLabel>

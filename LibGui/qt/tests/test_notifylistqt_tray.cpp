@@ -1,5 +1,5 @@
 // The real tray where the desktop has none: the main window's icon stands in.
-#include "LibGui/qt/hvsystemtrayqt.h"
+#include "LibGui/qt/notify/hvsystemtrayqt.h"
 #include "LibGui/qt/tests/notifylistqttestsupport.h"
 
 #include <QIcon>

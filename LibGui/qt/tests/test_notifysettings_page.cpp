@@ -1,10 +1,10 @@
 // The reminder settings page: a row per scheme, the stored responses and the tray choice.
 #include "LibGui/base/hvnotifyscheme.h"
-#include "LibGui/qt/hvcomboboxqt.h"
-#include "LibGui/qt/hvnotifylistqt.h"
-#include "LibGui/qt/hvnotifysettingsqt.h"
-#include "LibGui/qt/hvsettingsqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvcomboboxqt.h"
+#include "LibGui/qt/notify/hvnotifylistqt.h"
+#include "LibGui/qt/notify/hvnotifysettingsqt.h"
+#include "LibGui/qt/form/hvsettingsqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/notifylistqttestsupport.h"
 #include "LibGui/qt/tests/settingsdialogtestsupport.h"
 

@@ -2,7 +2,7 @@
 // to the window the page sits in, and refresh requests to its owner.
 #include "LibGui/qt/tests/pagetestsupport.h"
 
-#include "LibGui/qt/hvswipegesture.h"
+#include "LibGui/qt/window/hvswipegesture.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <QBoxLayout>

@@ -1,6 +1,6 @@
 // The pop-up edit strip and the row menu of the tree list.
-#include "LibGui/qt/hvlistmenuqt.h"
-#include "LibGui/qt/hvplatformmenuqt.h"
+#include "LibGui/qt/widget/hvlistmenuqt.h"
+#include "LibGui/qt/window/hvplatformmenuqt.h"
 
 #include <QAction>
 #include <QFrame>

@@ -1,5 +1,5 @@
 // Dates between the framework and Qt: days, times to the second and zones.
-#include "LibGui/qt/hvqtconvert.h"
+#include "LibGui/qt/window/hvqtconvert.h"
 
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdatedetails.h"

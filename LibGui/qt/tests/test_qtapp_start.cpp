@@ -3,7 +3,7 @@
 #include "LibGui/qt/tests/guiapptestsupport.h"
 
 #include "LibCore/param/hvparamerrors.h"
-#include "LibGui/qt/hvwindowqt.h"
+#include "LibGui/qt/window/hvwindowqt.h"
 #include "tests/support/childprocesstestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 

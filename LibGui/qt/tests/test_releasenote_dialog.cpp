@@ -1,6 +1,6 @@
 // The release notes: the notes file read line by line into bold and plain
 // paragraphs under the release heading.
-#include "LibGui/qt/hvreleasenoteqt.h"
+#include "LibGui/qt/help/hvreleasenoteqt.h"
 #include "LibGui/qt/tests/apppagetestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibMarkup/markup/hvmarkuppage.h"

@@ -1,5 +1,5 @@
 // The graphics scene's wheel zoom, middle-button zoom, clicks and clearing.
-#include "LibGui/qt/hvgraphicssceneqt.h"
+#include "LibGui/qt/widget/hvgraphicssceneqt.h"
 
 #include <QApplication>
 #include <QGraphicsItemGroup>

@@ -1,5 +1,5 @@
 // The pick list: choices with tick boxes, filled as the windows fill it.
-#include "LibGui/qt/hvselectlistqt.h"
+#include "LibGui/qt/widget/hvselectlistqt.h"
 #include "LibGui/qt/tests/treelisttestsupport.h"
 
 #include <QWidget>

@@ -3,10 +3,10 @@
 #include "LibCore/application/hvhelp.h"
 #include "LibCore/error/hverrorsilence.h"
 #include "LibDate/date/hvlocale.h"
-#include "LibGui/qt/hvformitemqt.h"
-#include "LibGui/qt/hvformqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvnotifysettingsqt.h"
+#include "LibGui/qt/form/hvformitemqt.h"
+#include "LibGui/qt/form/hvformqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/notify/hvnotifysettingsqt.h"
 #include "LibGui/qt/tests/settingsdialogtestsupport.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // The settings entries' values: numbers through the locale, dates and ticks as stored.
 #include "LibDate/date/hvlocale.h"
-#include "LibGui/qt/hvformitemqt.h"
-#include "LibGui/qt/hvformqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvsettingsentry.h"
+#include "LibGui/qt/form/hvformitemqt.h"
+#include "LibGui/qt/form/hvformqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/form/hvsettingsentry.h"
 #include "LibGui/qt/tests/settingsdialogtestsupport.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // other application tests behave differently.
 #include "LibGui/qt/tests/guiapptestsupport.h"
 
-#include "LibVezaz/vezaz/cal/hvnuttab.h"
+#include "LibVezaz/vezaz/cal/food/hvnuttab.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Line-edit cells, cell texts and the Return key.
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibGui/qt/tests/tablewidgettestsupport.h"
 
 #include <QDialog>

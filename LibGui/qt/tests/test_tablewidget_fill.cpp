@@ -1,5 +1,5 @@
 // The table filled from a presentation table and refilled.
-#include "LibGui/qt/hvfitdelegateqt.h"
+#include "LibGui/qt/widget/hvfitdelegateqt.h"
 #include "LibGui/qt/tests/accessibletestsupport.h"
 #include "LibGui/qt/tests/tablewidgettestsupport.h"
 

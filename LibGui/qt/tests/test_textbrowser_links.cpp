@@ -1,7 +1,7 @@
 // Where a click on a link in the rich-text view leads: the desktop for web,
 // mail and the program's own links, the window for record links, the next
 // page inside the manual, and nowhere for anything else.
-#include "LibGui/qt/hvtextbrowserqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
 #include "LibGui/qt/tests/textbrowsertestsupport.h"
 
 #include <QCoreApplication>

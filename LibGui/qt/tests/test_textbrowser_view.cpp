@@ -1,7 +1,7 @@
 // The rich-text view: content replaced in place, selection and copying,
 // context requests, swipes and its set-up.
-#include "LibGui/qt/hvplatformmenuqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
+#include "LibGui/qt/window/hvplatformmenuqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
 #include "LibGui/qt/tests/textedittestsupport.h"
 #include "LibMarkup/markup/hvmarkuppage.h"
 #include "LibMarkup/markup/hvmarkupparagraph.h"

@@ -1,7 +1,7 @@
 // The plain-text field: UTF-8 text, the paste clean-up by slot and by key,
 // swipes, focus on the desktop and the details editor's result.
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvtexteditqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/widget/hvtexteditqt.h"
 #include "LibGui/qt/tests/textedittestsupport.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 #include "LibGui/qt/tests/test_tour_overlay.h"
 
 #include "LibDatabase/tests/sessiontestsupport.h"
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvpageintroqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/help/hvpageintroqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 

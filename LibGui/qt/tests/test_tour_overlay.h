@@ -3,8 +3,8 @@
 
 #include "LibCore/application/hvhelp.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvmainwindowqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/window/hvmainwindowqt.h"
 
 #include <QObject>
 #include <string>

@@ -1,7 +1,7 @@
 // Clicks, keys and the row menu of the tree list.
-#include "LibGui/qt/hvlistmenuqt.h"
-#include "LibGui/qt/hvplatformmenuqt.h"
-#include "LibGui/qt/hvswipegesture.h"
+#include "LibGui/qt/widget/hvlistmenuqt.h"
+#include "LibGui/qt/window/hvplatformmenuqt.h"
+#include "LibGui/qt/window/hvswipegesture.h"
 #include "LibGui/qt/tests/treelisttestsupport.h"
 
 #include <QApplication>

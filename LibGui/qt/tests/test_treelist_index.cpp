@@ -1,5 +1,5 @@
 // The list's id look-up answers as the id list does, wildcards included.
-#include "LibGui/qt/hvtreeidindex.h"
+#include "LibGui/qt/widget/hvtreeidindex.h"
 #include "LibObject/object/hvidlist.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Tick modes of the tree list: tick clicks, shift ranges, the selection buttons.
-#include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
 #include "LibGui/qt/tests/treelisttestsupport.h"
 
 #include <QAbstractButton>

@@ -2,8 +2,8 @@
 // embedded in it, and dialogs find their manager and parent through it.
 #include "LibGui/qt/tests/windowtestsupport.h"
 
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
 
 #include <gtest/gtest.h>
 

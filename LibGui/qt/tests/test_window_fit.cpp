@@ -1,7 +1,7 @@
 // Every top-level window opens inside the room its screen gives, whatever
 // size it was built with or kept from an earlier run on a larger screen: the
 // offscreen screen of the tests is 800 x 600.
-#include "LibGui/qt/hvdetailsqt.h"
+#include "LibGui/qt/dialog/hvdetailsqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 

@@ -3,8 +3,8 @@
 #include "LibGui/qt/tests/windowtestsupport.h"
 
 #include "LibCore/textstr/hvidstring.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvscreenqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/window/hvscreenqt.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <QAction>

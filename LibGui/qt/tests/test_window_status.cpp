@@ -2,8 +2,8 @@
 // status message.
 #include "LibGui/qt/tests/guiapptestsupport.h"
 
-#include "LibGui/qt/hvappstatusqt.h"
-#include "LibGui/qt/hvqtconvert.h"
+#include "LibGui/qt/window/hvappstatusqt.h"
+#include "LibGui/qt/window/hvqtconvert.h"
 #include "tests/support/eventwaittestsupport.h"
 
 #include <QColor>

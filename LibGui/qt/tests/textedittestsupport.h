@@ -1,8 +1,8 @@
 #ifndef TEXTEDITTESTSUPPORT_H
 #define TEXTEDITTESTSUPPORT_H
 
-#include "LibGui/qt/hvgesturehandlerqt.h"
-#include "LibGui/qt/hvswipegesture.h"
+#include "LibGui/qt/window/hvgesturehandlerqt.h"
+#include "LibGui/qt/window/hvswipegesture.h"
 
 #include <QWidget>
 

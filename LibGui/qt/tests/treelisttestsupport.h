@@ -2,7 +2,7 @@
 #define TREELISTTESTSUPPORT_H
 
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 
 #include <QHeaderView>
 #include <QImage>

@@ -3,8 +3,8 @@
 
 #include "LibCore/error/hverror.h"
 #include "LibCore/param/hvparam.h"
-#include "LibGui/qt/hvmainwindowqt.h"
-#include "LibGui/qt/hvwindowqt.h"
+#include "LibGui/qt/window/hvmainwindowqt.h"
+#include "LibGui/qt/window/hvwindowqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "tests/support/hometestsupport.h"
 #include "tests/support/settingstestsupport.h"

@@ -2,8 +2,8 @@
 #include "LibVezaz/qt/cal/hvcaleditorrun.h"
 
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 #include "LibVezaz/qt/cal/hvcaldialogrun.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 

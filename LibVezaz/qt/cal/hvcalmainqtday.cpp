@@ -2,11 +2,11 @@
 // that day, so that a day expression always names the day meant.
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hverrorcodes.h"
-#include "LibGui/qt/hvdatetimeselectqt.h"
+#include "LibGui/qt/widget/hvdatetimeselectqt.h"
 #include "LibVezaz/qt/cal/hvcalmainqt.h"
 #include "LibVezaz/qt/cal/hvcalmainqtimpl.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
-#include "LibVezaz/vezaz/cal/hvdcalpage.h"
+#include "LibVezaz/vezaz/cal/page/hvdcalpage.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 #include <QLineEdit>

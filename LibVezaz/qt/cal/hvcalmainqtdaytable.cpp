@@ -3,12 +3,12 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hverrorcodes.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibGui/qt/hvtablewidgetqt.h"
+#include "LibGui/qt/widget/hvtablewidgetqt.h"
 #include "LibVezaz/qt/cal/hvcalmainqt.h"
 #include "LibVezaz/qt/cal/hvcalmainqtimpl.h"
 #include "LibVezaz/qt/cal/hvdcalfieldqt.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
-#include "LibVezaz/vezaz/cal/hvdrecord.h"
+#include "LibVezaz/vezaz/cal/records/hvdrecord.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 #include <QMenu>

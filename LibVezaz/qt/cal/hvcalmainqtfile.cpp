@@ -5,12 +5,12 @@
 #include "LibCore/error/hverrorcodes.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
-#include "LibGui/qt/hvaboutboxqt.h"
-#include "LibGui/qt/hvfeedbackqt.h"
-#include "LibGui/qt/hvwindowqt.h"
+#include "LibGui/qt/dialog/hvaboutboxqt.h"
+#include "LibGui/qt/dialog/hvfeedbackqt.h"
+#include "LibGui/qt/window/hvwindowqt.h"
 #include "LibVezaz/qt/cal/hvcalmainqt.h"
 #include "LibVezaz/qt/cal/hvcalmainqtimpl.h"
-#include "LibVezaz/vezaz/cal/hvnuttab.h"
+#include "LibVezaz/vezaz/cal/food/hvnuttab.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 #include <QTabWidget>

@@ -4,10 +4,10 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hvstepguard.h"
 #include "LibDate/date/hvdate.h"
-#include "LibGui/base/hvtable.h"
+#include "LibGui/base/data/hvtable.h"
 #include "LibObject/object/hvidlist.h"
 #include "LibVezaz/qt/cal/hvdrecordmgr.h"
-#include "LibVezaz/vezaz/cal/hvcalsummarycache.h"
+#include "LibVezaz/vezaz/cal/page/hvcalsummarycache.h"
 
 #include <QTimer>
 

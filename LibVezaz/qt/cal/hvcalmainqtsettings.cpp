@@ -7,12 +7,12 @@
 #include "LibDatabase/qt/hvdbsettingsformqt.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/qt/hvlocaleqt.h"
-#include "LibGui/qt/hvsettingsqt.h"
+#include "LibGui/qt/form/hvsettingsqt.h"
 #include "LibVezaz/qt/cal/hvcalmainqt.h"
 #include "LibVezaz/qt/cal/hvcalmainqtimpl.h"
 #include "LibVezaz/qt/cal/hvdcalsettingsqt.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
-#include "LibVezaz/vezaz/cal/hvnuttab.h"
+#include "LibVezaz/vezaz/cal/food/hvnuttab.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 #include <cctype>

@@ -1,7 +1,7 @@
 #ifndef HVDCALDAILYQT_H
 #define HVDCALDAILYQT_H
 
-#include "LibGui/qt/hvwidgetqt.h"
+#include "LibGui/qt/window/hvwidgetqt.h"
 
 #include <iosfwd>
 #include <map>

@@ -5,12 +5,12 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/maths/hvunits.h"
 #include "LibDate/date/hvlocale.h"
-#include "LibGui/qt/hvcomboboxqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvselectlistqt.h"
+#include "LibGui/qt/widget/hvcomboboxqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvselectlistqt.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
-#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #ifndef HVDCALFASTQT_H
 #define HVDCALFASTQT_H
 
-#include "LibGui/qt/hvwidgetqt.h"
-#include "LibVezaz/vezaz/cal/hvdcalfast.h"
+#include "LibGui/qt/window/hvwidgetqt.h"
+#include "LibVezaz/vezaz/cal/records/hvdcalfast.h"
 
 #include <iosfwd>
 

@@ -2,7 +2,7 @@
 #include "LibVezaz/qt/cal/hvdcalfieldqt.h"
 
 #include "LibCore/maths/hvunits.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibDate/date/hvlocale.h"
 
 #include <cctype>

@@ -1,8 +1,8 @@
 #ifndef HVDCALHOMEPAGEQT_H
 #define HVDCALHOMEPAGEQT_H
 
-#include "LibGui/qt/hvmetatypesqt.h"
-#include "LibGui/qt/hvwidgetqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvwidgetqt.h"
 
 #include <iosfwd>
 #include <memory>

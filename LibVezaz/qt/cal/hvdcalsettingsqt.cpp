@@ -3,10 +3,10 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverrorcodes.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
-#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #ifndef HVDCALSETTINGSQT_H
 #define HVDCALSETTINGSQT_H
 
-#include "LibGui/qt/hvsettingsformqt.h"
+#include "LibGui/qt/form/hvsettingsformqt.h"
 
 #include <iosfwd>
 

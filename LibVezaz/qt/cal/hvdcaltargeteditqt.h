@@ -1,8 +1,8 @@
 #ifndef HVDCALTARGETEDITQT_H
 #define HVDCALTARGETEDITQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 
 #include <iosfwd>
 #include <string>

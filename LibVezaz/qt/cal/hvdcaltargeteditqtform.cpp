@@ -1,10 +1,10 @@
 // The target editor's form: its fields, their texts and tab order.
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvcomboboxqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvscrollareaqt.h"
-#include "LibGui/qt/hvselectlistqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvcomboboxqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvscrollareaqt.h"
+#include "LibGui/qt/widget/hvselectlistqt.h"
 #include "LibVezaz/qt/cal/hvdcaltargeteditqt.h"
 
 #include <QCheckBox>

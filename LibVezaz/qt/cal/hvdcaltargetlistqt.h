@@ -1,8 +1,8 @@
 #ifndef HVDCALTARGETLISTQT_H
 #define HVDCALTARGETLISTQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 #ifndef HVDCALUSERQT_H
 #define HVDCALUSERQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
 
 #include <iosfwd>
 #include <map>

@@ -4,10 +4,10 @@
 #include "LibVezaz/qt/cal/hvdcaluserqt.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
-#include "LibVezaz/vezaz/cal/hvdcalfast.h"
-#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
-#include "LibVezaz/vezaz/cal/hvdtracker.h"
-#include "LibVezaz/vezaz/cal/hvdweightgoal.h"
+#include "LibVezaz/vezaz/cal/records/hvdcalfast.h"
+#include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdtracker.h"
+#include "LibVezaz/vezaz/cal/records/hvdweightgoal.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 struct HVDCalUserQt::Opening {

@@ -5,9 +5,9 @@
 #include "LibDate/date/hvdate.h"
 #include "LibVezaz/qt/cal/hvdvalueeditqt.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
-#include "LibVezaz/vezaz/cal/hvdcalpage.h"
-#include "LibVezaz/vezaz/cal/hvdmeasurement.h"
-#include "LibVezaz/vezaz/cal/hvdrecord.h"
+#include "LibVezaz/vezaz/cal/page/hvdcalpage.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeasurement.h"
+#include "LibVezaz/vezaz/cal/records/hvdrecord.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 int HVDEntryEditQt::edit_record(HVVezaz* database, int id, bool embed, HVSlotQt callback, QWidget* parent) {

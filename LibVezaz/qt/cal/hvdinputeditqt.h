@@ -1,8 +1,8 @@
 #ifndef HVDINPUTEDITQT_H
 #define HVDINPUTEDITQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 
 #include <iosfwd>
 #include <memory>

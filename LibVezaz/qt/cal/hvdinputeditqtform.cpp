@@ -1,11 +1,11 @@
 // The food and exercise editor's form: its fields, their texts and tab order.
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvcomboboxqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvguideformqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtablewidgetqt.h"
-#include "LibGui/qt/hvtexteditqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvcomboboxqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/help/hvguideformqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtablewidgetqt.h"
+#include "LibGui/qt/widget/hvtexteditqt.h"
 #include "LibVezaz/qt/cal/hvdinputeditqt.h"
 
 #include <QCheckBox>

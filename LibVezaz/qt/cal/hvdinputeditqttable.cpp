@@ -3,13 +3,13 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/maths/hvunits.h"
 #include "LibCore/textstr/textconvert.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtablewidgetqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtablewidgetqt.h"
 #include "LibVezaz/qt/cal/hvdinputeditqt.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
-#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
-#include "LibVezaz/vezaz/cal/hvdinput.h"
-#include "LibVezaz/vezaz/cal/hvdinputlink.h"
+#include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdinput.h"
+#include "LibVezaz/vezaz/cal/records/hvdinputlink.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #ifndef HVDINPUTHISTORY_H
 #define HVDINPUTHISTORY_H
 
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvgraphqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/widget/hvgraphqt.h"
 
 #include <iosfwd>
 #include <string>

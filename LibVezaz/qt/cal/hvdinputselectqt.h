@@ -2,8 +2,8 @@
 #define HVDINPUTSELECTQT_H
 
 #include "LibDate/date/hvdate.h"
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 
 #include <QTimer>
 

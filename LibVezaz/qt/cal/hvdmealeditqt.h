@@ -1,7 +1,7 @@
 #ifndef HVDMEALEDITQT_H
 #define HVDMEALEDITQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
 
 #include <iosfwd>
 #include <string>

@@ -4,13 +4,13 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibDate/date/hvdate.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvmessageboxqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/dialog/hvmessageboxqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibVezaz/qt/cal/hvdmealeditqt.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
-#include "LibVezaz/vezaz/cal/hvdmeal.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeal.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #ifndef HVDMEALSELECTQT_H
 #define HVDMEALSELECTQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
 
 #include <iosfwd>
 #include <string>

@@ -2,7 +2,7 @@
 #define HVDMEASUREMENTEDITQT_H
 
 #include "LibDate/date/hvdate.h"
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 #include "LibVezaz/qt/hvdentryeditpageqt.h"
 
 #include <iosfwd>

@@ -2,7 +2,7 @@
 #define HVDRECORDEDITQT_H
 
 #include "LibVezaz/qt/hvdentryeditpageqt.h"
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 
 #include <iosfwd>
 #include <string>

@@ -1,7 +1,7 @@
 #ifndef HVDSERVESIZEQT_H
 #define HVDSERVESIZEQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
 
 #include <iosfwd>
 #include <string>

@@ -1,8 +1,8 @@
 #ifndef HVDTRACKERQT_H
 #define HVDTRACKERQT_H
 
-#include "LibGui/qt/hvwidgetqt.h"
-#include "LibVezaz/vezaz/cal/hvdtracker.h"
+#include "LibGui/qt/window/hvwidgetqt.h"
+#include "LibVezaz/vezaz/cal/records/hvdtracker.h"
 
 #include <iosfwd>
 

@@ -2,7 +2,7 @@
 #define HVDVALUEEDITQT_H
 
 #include "LibDate/date/hvdateslot.h"
-#include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
 
 #include <iosfwd>
 #include <memory>

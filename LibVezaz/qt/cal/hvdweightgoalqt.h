@@ -1,9 +1,9 @@
 #ifndef HVDWEIGHTGOALQT_H
 #define HVDWEIGHTGOALQT_H
 
-#include "LibGui/qt/hvmetatypesqt.h"
-#include "LibGui/qt/hvwidgetqt.h"
-#include "LibVezaz/vezaz/cal/hvdweightgoal.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvwidgetqt.h"
+#include "LibVezaz/vezaz/cal/records/hvdweightgoal.h"
 
 #include <iosfwd>
 #include <string>

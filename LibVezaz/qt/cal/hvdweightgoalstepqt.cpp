@@ -6,9 +6,9 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hverrorcodes.h"
 #include "LibCore/maths/hvunits.h"
-#include "LibGui/qt/hvdatetimeselectqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibVezaz/vezaz/cal/hvdweightgoal.h"
+#include "LibGui/qt/widget/hvdatetimeselectqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibVezaz/vezaz/cal/records/hvdweightgoal.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -2,7 +2,7 @@
 #define HVDWEIGHTGOALSTEPQT_H
 
 #include "LibDate/date/hvdate.h"
-#include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
 
 #include <functional>
 #include <iosfwd>

@@ -1,7 +1,7 @@
 // The weight goal step editor's form: the two step groups, the buttons and their wiring.
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibVezaz/qt/cal/hvdweightgoalstepqt.h"
 
 #include <QCoreApplication>

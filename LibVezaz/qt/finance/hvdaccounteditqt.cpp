@@ -2,9 +2,9 @@
 #include "LibVezaz/qt/finance/hvdaccounteditqt.h"
 
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvlabelqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/widget/hvlabelqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibVezaz/vezaz/finance/hvdaccount.h"
 #include "LibVezaz/vezaz/finance/hvfinancemgr.h"
 #include "LibVezaz/vezaz/hvvezaz.h"

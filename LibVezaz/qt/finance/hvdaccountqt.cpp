@@ -1,7 +1,7 @@
 // The account register: its view settings and the account's own tests and commands.
 #include "LibVezaz/qt/finance/hvdaccountqt.h"
 
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 #include "LibVezaz/qt/finance/hvdaccounteditqt.h"
 #include "LibVezaz/vezaz/finance/hvdaccount.h"
 #include "LibVezaz/vezaz/finance/hvfinancedata.h"

@@ -1,7 +1,7 @@
 // The budget register: its view settings and the budget's own tests and commands.
 #include "LibVezaz/qt/finance/hvdbudgetqt.h"
 
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 #include "LibVezaz/qt/finance/hvdbudgeteditqt.h"
 #include "LibVezaz/vezaz/finance/hvdbudget.h"
 #include "LibVezaz/vezaz/finance/hvfinancedata.h"

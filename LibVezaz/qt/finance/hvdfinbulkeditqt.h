@@ -3,8 +3,8 @@
 
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibDate/date/hvdate.h"
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 
 #include <iosfwd>
 #include <string>

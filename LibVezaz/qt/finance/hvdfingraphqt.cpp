@@ -4,8 +4,8 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/param/hvparam.h"
-#include "LibDatabase/db/hvqueryresult.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
+#include "LibDatabase/db/query/hvqueryresult.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
 #include "LibObject/object/hvidlist.h"
 
 #include <QFrame>

@@ -1,8 +1,8 @@
 #ifndef HVDFINGRAPHQT_H
 #define HVDFINGRAPHQT_H
 
-#include "LibGui/qt/hvgraphqt.h"
-#include "LibGui/qt/hvwidgetqt.h"
+#include "LibGui/qt/widget/hvgraphqt.h"
+#include "LibGui/qt/window/hvwidgetqt.h"
 
 #include <iosfwd>
 

@@ -1,8 +1,8 @@
 #ifndef HVDFINNOTEQT_H
 #define HVDFINNOTEQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"
 
 #include <iosfwd>

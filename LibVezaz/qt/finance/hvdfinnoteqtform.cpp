@@ -1,10 +1,10 @@
 // The quick finance note's form, its buttons and its wiring.
 #include "LibVezaz/qt/finance/hvdfinnoteqt.h"
 
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #ifndef HVDFINOVERVIEWQT_H
 #define HVDFINOVERVIEWQT_H
 
-#include "LibGui/qt/hvwidgetqt.h"
+#include "LibGui/qt/window/hvwidgetqt.h"
 
 #include <iosfwd>
 

@@ -7,10 +7,10 @@
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdbobject.h"
 #include "LibDate/date/hvlocale.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvmessageboxqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/dialog/hvmessageboxqt.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 #include <QFrame>

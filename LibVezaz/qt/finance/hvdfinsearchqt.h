@@ -1,7 +1,7 @@
 #ifndef HVDFINSEARCHQT_H
 #define HVDFINSEARCHQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
 
 #include <iosfwd>
 #include <string>

@@ -1,10 +1,10 @@
 // The transaction search's form, its bar and its account choices.
 #include "LibVezaz/qt/finance/hvdfinsearchqt.h"
 
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvcomboboxqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvcomboboxqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibCore/textstr/hvidstring.h"
 #include "LibVezaz/qt/finance/hvdtranslistqt.h"
 #include "LibVezaz/vezaz/finance/hvdaccount.h"

@@ -1,8 +1,8 @@
 #ifndef HVDFINSUMMARYQT_H
 #define HVDFINSUMMARYQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 
 #include <iosfwd>
 

@@ -1,8 +1,8 @@
 #ifndef HVDSTATEMENTQT_H
 #define HVDSTATEMENTQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 
 #include <QRect>
 

@@ -1,9 +1,9 @@
 // Statement mode's form, its buttons and the wiring of its two lists.
 #include "LibVezaz/qt/finance/hvdstatementqt.h"
 
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
 #include "LibVezaz/qt/finance/hvdtranslistqt.h"
 
 #include <QFrame>

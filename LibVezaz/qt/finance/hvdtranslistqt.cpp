@@ -10,7 +10,7 @@
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvlocale.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibVezaz/qt/finance/hvdtranseditqt.h"
 #include "LibVezaz/qt/hvdentryviewqt.h"
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"

@@ -1,8 +1,8 @@
 #ifndef HVDTRANSLISTQT_H
 #define HVDTRANSLISTQT_H
 
-#include "LibGui/qt/hvmetatypesqt.h"
-#include "LibGui/qt/hvwidgetqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvwidgetqt.h"
 #include "LibObject/object/hvidlist.h"
 
 #include <iosfwd>

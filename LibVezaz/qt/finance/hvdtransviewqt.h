@@ -1,7 +1,7 @@
 #ifndef HVDTRANSVIEWQT_H
 #define HVDTRANSVIEWQT_H
 
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 #include "LibObject/object/hvidlist.h"
 #include "LibVezaz/qt/hvdentryviewbaseqt.h"
 

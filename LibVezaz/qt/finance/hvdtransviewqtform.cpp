@@ -2,9 +2,9 @@
 // paging entry view's page for transactions.
 #include "LibVezaz/qt/finance/hvdtransviewqt.h"
 
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
 #include "LibVezaz/qt/hvdentryviewqt.h"
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"
 

@@ -1,7 +1,7 @@
 #ifndef HVFINSETTINGSQT_H
 #define HVFINSETTINGSQT_H
 
-#include "LibGui/qt/hvsettingsformqt.h"
+#include "LibGui/qt/form/hvsettingsformqt.h"
 
 #include <iosfwd>
 

@@ -1,7 +1,7 @@
 #ifndef HVDGROUPPRAYERQT_H
 #define HVDGROUPPRAYERQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
 
 #include <iosfwd>
 #include <string>

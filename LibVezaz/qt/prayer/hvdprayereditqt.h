@@ -1,7 +1,7 @@
 #ifndef HVDPRAYEREDITQT_H
 #define HVDPRAYEREDITQT_H
 
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 #include "LibVezaz/qt/hvdentryeditpageqt.h"
 
 #include <iosfwd>

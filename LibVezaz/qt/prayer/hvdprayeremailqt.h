@@ -1,8 +1,8 @@
 #ifndef HVDPRAYEREMAILQT_H
 #define HVDPRAYEREMAILQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 
 #include <iosfwd>
 #include <string>

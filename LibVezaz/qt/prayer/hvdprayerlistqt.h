@@ -1,8 +1,8 @@
 #ifndef HVDPRAYERLISTQT_H
 #define HVDPRAYERLISTQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
 #include "LibObject/object/hvidlist.h"
 
 #include <iosfwd>

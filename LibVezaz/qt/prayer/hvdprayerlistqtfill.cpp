@@ -4,7 +4,7 @@
 
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibVezaz/vezaz/hvpersonmgr.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"

@@ -1,7 +1,7 @@
 #ifndef HVDPRAYERNOTEQT_H
 #define HVDPRAYERNOTEQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
 
 #include <iosfwd>
 

@@ -1,7 +1,7 @@
 #ifndef HVDPRAYERPRAYQT_H
 #define HVDPRAYERPRAYQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
 #include "LibObject/object/hvidlist.h"
 
 #include <QTimer>

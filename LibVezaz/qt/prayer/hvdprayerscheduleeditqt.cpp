@@ -6,9 +6,9 @@
 #include "LibCore/textstr/formattext.h"
 #include "LibCore/textstr/textconvert.h"
 #include "LibDate/qt/hvdaterepeatqt.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 #define HVDPRAYERSCHEDULEEDITQT_H
 
 #include "LibDate/date/hvdate.h"
-#include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 // The schedule editor's form: the urgency and schedule areas and their texts.
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibVezaz/qt/prayer/hvdprayerscheduleeditqt.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #ifndef HVDPRAYERSHORTCUTEDITQT_H
 #define HVDPRAYERSHORTCUTEDITQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
 
 #include <iosfwd>
 #include <string>

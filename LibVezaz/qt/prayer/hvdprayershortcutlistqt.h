@@ -1,7 +1,7 @@
 #ifndef HVDPRAYERSHORTCUTLISTQT_H
 #define HVDPRAYERSHORTCUTLISTQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
 
 #include <iosfwd>
 #include <string>

@@ -1,9 +1,9 @@
 #ifndef HVDPRAYERTYPEEDITQT_H
 #define HVDPRAYERTYPEEDITQT_H
 
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvmetatypesqt.h"
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/window/hvmetatypesqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 
 #include <iosfwd>
 #include <string>

@@ -1,10 +1,10 @@
 // The prayer type dialog's form: its grid, the shortcut list and their texts.
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvscrollareaqt.h"
-#include "LibGui/qt/hvtimeselectqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvscrollareaqt.h"
+#include "LibGui/qt/widget/hvtimeselectqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibVezaz/qt/prayer/hvdprayertypeeditqt.h"
 
 #include <QCheckBox>

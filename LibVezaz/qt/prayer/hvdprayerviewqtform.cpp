@@ -2,12 +2,12 @@
 // buttons, details and history, and the page's own bar.
 #include "LibVezaz/qt/prayer/hvdprayerviewqt.h"
 
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvdialogpartsqt.h"
-#include "LibGui/qt/hvlabelqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
+#include "LibGui/qt/widget/hvlabelqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #ifndef EDITORCASESTESTSUPPORT_H
 #define EDITORCASESTESTSUPPORT_H
 
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/qt/prayer/hvdprayertypeeditqt.h"
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"

@@ -2,7 +2,7 @@
 #define ENTRYVIEWTESTSUPPORT_H
 
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
 #include "LibVezaz/qt/hvdentryviewbaseqt.h"
 #include "LibVezaz/qt/hvdentryviewqt.h"
 #include "LibVezaz/vezaz/hvdevent.h"
@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
-#include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
 #include <QVBoxLayout>
 
 #include <string>

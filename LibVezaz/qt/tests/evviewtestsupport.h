@@ -3,8 +3,8 @@
 
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "LibVezaz/qt/hvdentryviewbaseqt.h"

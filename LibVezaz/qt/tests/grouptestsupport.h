@@ -1,7 +1,7 @@
 #ifndef GROUPTESTSUPPORT_H
 #define GROUPTESTSUPPORT_H
 
-#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 #include "LibVezaz/qt/hvdentryviewdlgqt.h"
 #include "LibVezaz/qt/hvdentryviewqt.h"

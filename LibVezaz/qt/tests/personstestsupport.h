@@ -1,7 +1,7 @@
 #ifndef PERSONSTESTSUPPORT_H
 #define PERSONSTESTSUPPORT_H
 
-#include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
 
 #include <QPushButton>
 #include <QString>

@@ -1,10 +1,10 @@
 #ifndef PLISTTESTSUPPORT_H
 #define PLISTTESTSUPPORT_H
 
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvdialogqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/window/hvdialogqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/qt/tests/entryviewtestsupport.h"

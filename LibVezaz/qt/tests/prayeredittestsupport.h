@@ -1,8 +1,8 @@
 #ifndef PRAYEREDITTESTSUPPORT_H
 #define PRAYEREDITTESTSUPPORT_H
 
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvtexteditqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvtexteditqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/qt/prayer/hvdprayereditqt.h"

@@ -1,8 +1,8 @@
 #ifndef PVIEWTESTSUPPORT_H
 #define PVIEWTESTSUPPORT_H
 
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 #include "LibObject/object/hvidlist.h"
 #include "LibVezaz/qt/hvdentryviewdlgqt.h"

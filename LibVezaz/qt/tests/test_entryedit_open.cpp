@@ -1,9 +1,9 @@
 // Opening the entry edit dialog: refusals, tabs, embedding, Ok and Cancel, new entries, and
 // the pages of each kind.
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvmainwindowqt.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/window/hvmainwindowqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "LibVezaz/qt/hvdentryeditpageqt.h"

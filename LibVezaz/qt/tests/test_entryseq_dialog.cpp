@@ -2,9 +2,9 @@
 // for plain and repeating events, the copies Ok makes, Cancel, and the way in
 // from the entry edit dialog's repeat page.
 #include "LibCore/error/hverrorcodes.h"
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibDate/qt/hvdaterepeatformqt.h"
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/qt/hvdentryeditrepeatqt.h"
 #include "LibVezaz/qt/hvdentrysequenceqt.h"

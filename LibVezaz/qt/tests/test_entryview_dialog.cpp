@@ -1,6 +1,6 @@
 // The entry view dialog: modal or embedded, an unknown id, the end marker and links.
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/pagetestsupport.h"
 #include "LibVezaz/qt/hvdentryviewbaseqt.h"

@@ -1,9 +1,9 @@
 // The event page: its buttons and report, its links, acknowledging, completing and turning
 // it into a journal entry.
 #include "LibCore/error/hverror.h"
-#include "LibDatabase/db/hvdbjournal.h"
-#include "LibDatabase/db/hvlockfile.h"
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDatabase/db/journal/hvdbjournal.h"
+#include "LibDatabase/db/store/hvlockfile.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/qt/hvdentryviewdlgqt.h"
 #include "LibVezaz/qt/hvdeventviewqt.h"

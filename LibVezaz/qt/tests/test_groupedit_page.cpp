@@ -1,9 +1,9 @@
 // The group page of the entry edit dialog: its fields, what Ok stores and
 // commits, and the schedule editor opened from it.
 #include "LibCore/error/hverror.h"
-#include "LibDate/date/hvdaterepeat.h"
-#include "LibGui/qt/hvcomboboxqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
+#include "LibGui/qt/widget/hvcomboboxqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/qt/hvdgroupeditqt.h"

@@ -1,6 +1,6 @@
 // Praying together for a group: the current group, its prayers to pray and prayed, and ticks.
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvselectlistqt.h"
+#include "LibGui/qt/widget/hvselectlistqt.h"
 #include "LibVezaz/qt/prayer/hvdgroupprayerqt.h"
 #include "LibVezaz/qt/prayer/hvdprayerprayqt.h"
 #include "LibVezaz/qt/tests/plisttestsupport.h"

@@ -2,10 +2,10 @@
 // member, the e-mail of the group's prayers, praying through the group and
 // deleting it.
 #include "LibCore/error/hverrorcodes.h"
-#include "LibDate/date/hvdaterepeat.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvlabelqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvlabelqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "LibVezaz/qt/hvdentryviewdlgqt.h"

@@ -1,8 +1,8 @@
 // The person windows on a dark desktop scheme: every text stands out of the light theme.
-#include "LibDate/date/hvdaterepeat.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvmainwindowqt.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/window/hvmainwindowqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
 #include "LibGui/qt/tests/lineedittestsupport.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/qt/hvdpersoneditqt.h"

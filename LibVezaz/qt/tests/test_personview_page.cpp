@@ -1,10 +1,10 @@
 // The person page: its fields and contact rows, the link, deleting, marking prayers, its
 // events, and adding a prayer.
 #include "LibCore/error/hverror.h"
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibDate/date/hvduration.h"
-#include "LibGui/qt/hvlabelqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvlabelqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/textbrowsertestsupport.h"
 #include "LibVezaz/qt/hvdentryviewdlgqt.h"
 #include "LibVezaz/qt/hvdpersonviewqt.h"

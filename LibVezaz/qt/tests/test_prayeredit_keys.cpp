@@ -1,8 +1,8 @@
 // The prayer editor by keyboard: the tab order, a whole prayer typed, and F6.
-#include "LibGui/qt/hvcomboboxqt.h"
-#include "LibGui/qt/hvguideformqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtexteditqt.h"
+#include "LibGui/qt/widget/hvcomboboxqt.h"
+#include "LibGui/qt/help/hvguideformqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtexteditqt.h"
 #include "LibGui/qt/tests/lineedittestsupport.h"
 #include "LibVezaz/qt/prayer/hvdprayerscheduleeditqt.h"
 #include "LibVezaz/qt/tests/prayeredittestsupport.h"

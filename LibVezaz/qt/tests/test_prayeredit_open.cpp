@@ -1,7 +1,7 @@
 // What the prayer editor opens: the update editor, the person list, the schedule editor, and
 // a waiting quick note.
 #include "LibDatabase/db/hvdbnote.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibVezaz/qt/hvdpersonlistqt.h"
 #include "LibVezaz/qt/prayer/hvdprayerscheduleeditqt.h"
 #include "LibVezaz/qt/tests/prayeredittestsupport.h"

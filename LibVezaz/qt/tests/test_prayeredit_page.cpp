@@ -1,9 +1,9 @@
 // The prayer editor page: its fields, Ok and Cancel, refusals, the type's schedule and the
 // linked person.
 #include "LibCore/debug/hvdump.h"
-#include "LibGui/qt/hvcomboboxqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtexteditqt.h"
+#include "LibGui/qt/widget/hvcomboboxqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtexteditqt.h"
 #include "LibVezaz/qt/tests/prayeredittestsupport.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
 #include "tests/support/eventwaittestsupport.h"

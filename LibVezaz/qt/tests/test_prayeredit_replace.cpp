@@ -1,6 +1,6 @@
 // Moving a prayer's details into an update from the editor, accepted or declined.
 #include "LibCore/ptrarray/hvptrarray.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "LibVezaz/vezaz/hvdjournal.h"
 #include "LibVezaz/qt/tests/prayeredittestsupport.h"

@@ -1,9 +1,9 @@
 // The prayer e-mail dialog: who is listed and ticked, the recipients, Ok and Cancel, and the
 // addresses left out.
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvselectlistqt.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvselectlistqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibVezaz/qt/prayer/hvdprayeremailqt.h"

@@ -1,7 +1,7 @@
 // The prayer list's commands: viewing, reviewing, praying, marking and deleting ticked rows,
 // and Close.
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "LibVezaz/qt/hvdentryviewdlgqt.h"

@@ -1,8 +1,8 @@
 // The prayer list window: its form, labels, columns by mode, row texts, sort keys and tick
 // mode.
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvguideformqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/help/hvguideformqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/treelisttestsupport.h"
 #include "LibVezaz/qt/prayer/hvdprayerlistqt.h"

@@ -2,7 +2,7 @@
 // or an update.
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdbnote.h"
-#include "LibGui/qt/hvtexteditqt.h"
+#include "LibGui/qt/widget/hvtexteditqt.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/qt/hvdpersonlistqt.h"
 #include "LibVezaz/qt/prayer/hvdprayernoteqt.h"

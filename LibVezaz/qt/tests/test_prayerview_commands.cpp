@@ -1,11 +1,11 @@
 // The prayer view's commands: urgency, the tick, the count, focus, contact, person and
 // history, and the contact link.
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvlabelqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvselectlistqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvlabelqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvselectlistqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"

@@ -1,11 +1,11 @@
 // The prayer view page: its fields and texts, the review it records, count and history, and
 // the shortcut buttons.
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvlabelqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvlabelqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibVezaz/qt/prayer/hvdprayerviewqt.h"
 #include "LibVezaz/qt/tests/pviewtestsupport.h"

@@ -1,6 +1,6 @@
 // The praying screen's actions: focus, contact, pray again, keys, the bars, edit, and Cancel.
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/qt/hvdentryviewdlgqt.h"

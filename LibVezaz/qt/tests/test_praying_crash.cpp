@@ -1,7 +1,7 @@
 // A process killed the moment the "Prayed" commit returns loses nothing: the
 // next opening takes the dead holder's lock and shows the prayer prayed today.
 #include "LibCore/error/hverror.h"
-#include "LibDatabase/db/hvlockfile.h"
+#include "LibDatabase/db/store/hvlockfile.h"
 #include "LibVezaz/qt/tests/prayingtestsupport.h"
 
 #include <gtest/gtest.h>

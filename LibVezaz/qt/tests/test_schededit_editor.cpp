@@ -1,8 +1,8 @@
 // The schedule editor: three kinds told apart by the repeat rule, four change
 // fields with one sign convention, and Cancel putting the schedule back.
 #include "LibCore/error/hverrorcodes.h"
-#include "LibDate/date/hvdaterepeat.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibVezaz/qt/prayer/hvdprayerscheduleeditqt.h"
 #include "LibVezaz/qt/tests/typeedittestsupport.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"

@@ -2,9 +2,9 @@
 // function, what Ok writes and commits, Cancel, and redraws keeping what the
 // user changed.
 #include "LibCore/error/hverrorcodes.h"
-#include "LibGui/qt/hvcomboboxqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtexteditqt.h"
+#include "LibGui/qt/widget/hvcomboboxqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtexteditqt.h"
 #include "LibVezaz/qt/prayer/hvdprayerscheduleeditqt.h"
 #include "LibVezaz/qt/prayer/hvdprayershortcuteditqt.h"
 #include "LibVezaz/qt/tests/pshorttestsupport.h"

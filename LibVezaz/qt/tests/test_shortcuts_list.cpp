@@ -1,8 +1,8 @@
 // The shortcut picker a prayer type's editor opens: what it offers, what a
 // chosen row and the add button hand back to the type editor.
 #include "LibCore/error/hverrorcodes.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibVezaz/qt/prayer/hvdprayershortcuteditqt.h"
 #include "LibVezaz/qt/prayer/hvdprayershortcutlistqt.h"
 #include "LibVezaz/qt/prayer/hvdprayershortcutviewqt.h"

@@ -2,9 +2,9 @@
 // what it shows, deleting from one type or for good, and handing over to the
 // editor.
 #include "LibCore/error/hverrorcodes.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibVezaz/qt/prayer/hvdprayershortcuteditqt.h"
 #include "LibVezaz/qt/prayer/hvdprayershortcutviewqt.h"
 #include "LibVezaz/qt/prayer/hvdprayertypeeditqt.h"

@@ -1,8 +1,8 @@
 // The prayer type dialog: view mode and edit mode, the database edit it holds,
 // deleting an unused type, and how its fields are read back.
 #include "LibCore/error/hverrorcodes.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtimeselectqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtimeselectqt.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "LibVezaz/qt/prayer/hvdprayertypeeditqt.h"
 #include "LibVezaz/qt/tests/typeedittestsupport.h"

@@ -1,7 +1,7 @@
 #ifndef TYPEEDITTESTSUPPORT_H
 #define TYPEEDITTESTSUPPORT_H
 
-#include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 
 #include <QAbstractButton>

@@ -7,7 +7,7 @@
 #include "LibDate/date/hvdateclock.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvfixedclock.h"
-#include "LibDatabase/db/hvlockfile.h"
+#include "LibDatabase/db/store/hvlockfile.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdgroup.h"

@@ -9,10 +9,10 @@
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvsrlobject.h"
 #include "LibObject/object/hvsrlobjectarray.h"
-#include "LibVezaz/vezaz/cal/hvcalfields.h"
+#include "LibVezaz/vezaz/cal/records/hvcalfields.h"
 #include "LibVezaz/vezaz/cal/hvcalnames.h"
-#include "LibVezaz/vezaz/cal/hvdinputlink.h"
-#include "LibVezaz/vezaz/cal/hvdinputtarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdinputlink.h"
+#include "LibVezaz/vezaz/cal/records/hvdinputtarget.h"
 #include "LibVezaz/vezaz/hvvezazconstants.h"
 
 #include <ostream>

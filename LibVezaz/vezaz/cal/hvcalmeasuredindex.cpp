@@ -3,7 +3,7 @@
 
 #include "LibDate/date/hvdateslot.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
-#include "LibVezaz/vezaz/cal/hvdmeasurement.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeasurement.h"
 
 #include <algorithm>
 

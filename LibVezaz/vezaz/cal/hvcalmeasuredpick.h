@@ -2,7 +2,7 @@
 #define HVCALMEASUREDPICK_H
 
 #include "LibDate/date/hvdate.h"
-#include "LibVezaz/vezaz/cal/hvdmeasurement.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeasurement.h"
 
 // A target's value at a date, from its measurements shown one by one: the latest
 // at or before the date, else the earliest after it, else 0. Lets a walk over

@@ -4,7 +4,7 @@
 #include "LibDatabase/db/hvdbcontainer.h"
 #include "LibDate/date/hvdatecalc.h"
 #include "LibDate/date/hvzonecode.h"
-#include "LibVezaz/vezaz/cal/hvdrecord.h"
+#include "LibVezaz/vezaz/cal/records/hvdrecord.h"
 
 #include <algorithm>
 

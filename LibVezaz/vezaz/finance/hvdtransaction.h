@@ -2,7 +2,7 @@
 #define HVDTRANSACTION_H
 
 #include "LibDate/date/hvdate.h"
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvtimeseries.h"
 #include "LibVezaz/vezaz/hvdentry.h"

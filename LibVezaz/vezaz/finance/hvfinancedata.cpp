@@ -7,7 +7,7 @@
 #include "LibCore/param/hvparam.h"
 #include "LibCore/textstr/textconvert.h"
 #include "LibObject/object/hvobject.h"
-#include "LibVezaz/vezaz/cal/hvcalfields.h"
+#include "LibVezaz/vezaz/cal/records/hvcalfields.h"
 #include "LibVezaz/vezaz/hvvezazconstants.h"
 
 #include <ostream>

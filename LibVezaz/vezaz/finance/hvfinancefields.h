@@ -3,7 +3,7 @@
 
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdbobject.h"
-#include "LibVezaz/vezaz/cal/hvcalfields.h"
+#include "LibVezaz/vezaz/cal/records/hvcalfields.h"
 
 #include <cmath>
 #include <functional>

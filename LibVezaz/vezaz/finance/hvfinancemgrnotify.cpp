@@ -1,6 +1,6 @@
 // The finance reminders: planned transactions that are due, unpaid ones, and
 // accounts and budgets that are or may go past their limits.
-#include "LibGui/base/hvnotifyitem.h"
+#include "LibGui/base/data/hvnotifyitem.h"
 #include "LibVezaz/vezaz/finance/hvdaccount.h"
 #include "LibVezaz/vezaz/finance/hvdbudget.h"
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"

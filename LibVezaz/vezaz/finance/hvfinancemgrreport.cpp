@@ -2,7 +2,7 @@
 // report period, the period that suits the data, and the yearly and monthly
 // summary page.
 #include "LibCore/error/hverror.h"
-#include "LibDatabase/db/hvqueryresult.h"
+#include "LibDatabase/db/query/hvqueryresult.h"
 #include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvzonecode.h"

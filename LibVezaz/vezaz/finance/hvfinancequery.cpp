@@ -4,7 +4,7 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
-#include "LibDatabase/db/hvquerycond.h"
+#include "LibDatabase/db/query/hvquerycond.h"
 #include "LibDatabase/db/hvschemastartup.h"
 #include "LibObject/object/hvcreateobject.h"
 #include "LibObject/object/hvobjectregistrar.h"

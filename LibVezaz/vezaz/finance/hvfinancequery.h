@@ -2,7 +2,7 @@
 #define HVFINANCEQUERY_H
 
 #include "LibCore/ptrarray/hvptrarray.h"
-#include "LibDatabase/db/hvquery.h"
+#include "LibDatabase/db/query/hvquery.h"
 #include "LibDate/date/hvdateslot.h"
 
 #include <iosfwd>

@@ -2,8 +2,8 @@
 #define HVDPRAYERSCHEDULE_H
 
 #include "LibDate/date/hvdate.h"
-#include "LibDate/date/hvdaterepeat.h"
-#include "LibDate/date/hvrepeatconfig.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
+#include "LibDate/date/rules/hvrepeatconfig.h"
 #include "LibObject/object/hvobject.h"
 
 #include <cstddef>

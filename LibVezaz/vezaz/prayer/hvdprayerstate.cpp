@@ -4,7 +4,7 @@
 
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdbcontainer.h"
-#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdjournal.h"

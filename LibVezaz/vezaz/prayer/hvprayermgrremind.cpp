@@ -3,7 +3,7 @@
 
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvduration.h"
-#include "LibGui/base/hvnotifyitem.h"
+#include "LibGui/base/data/hvnotifyitem.h"
 #include "LibVezaz/vezaz/hvdperson.h"
 #include "LibVezaz/vezaz/hvpersondata.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"

@@ -4,12 +4,12 @@
 // The record adding flow and the meal chooser on the calorie world: the flow
 // started as the calorie windows start it, its dialogs answered in turn, the
 // ids that new_record carried caught by a signal spy.
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibVezaz/qt/cal/hvdmealselectqt.h"
 #include "LibVezaz/qt/cal/hvdrecordmgr.h"
 #include "LibVezaz/qt/cal/tests/calrecordtestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdcalpage.h"
-#include "LibVezaz/vezaz/cal/hvdmeal.h"
+#include "LibVezaz/vezaz/cal/page/hvdcalpage.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeal.h"
 
 #include <QRadioButton>
 #include <QSignalSpy>

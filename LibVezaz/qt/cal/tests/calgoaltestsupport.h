@@ -6,8 +6,8 @@
 // answered in turn, and the user's ways of choosing, typing and pressing.
 #include "LibVezaz/qt/cal/tests/inputedittestsupport.h"
 
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvcomboboxqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvcomboboxqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/openingtestsupport.h"
 

@@ -2,12 +2,12 @@
 #define CALHOMETESTSUPPORT_H
 
 #include "LibDate/date/hvlocale.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibVezaz/qt/cal/hvdcalhomepageqt.h"
 #include "LibVezaz/tests/calworld.h"
 #include "LibVezaz/vezaz/cal/hvcalvalueids.h"
-#include "LibVezaz/vezaz/cal/hvdcalpage.h"
+#include "LibVezaz/vezaz/cal/page/hvdcalpage.h"
 
 #include <QApplication>
 #include <QPushButton>

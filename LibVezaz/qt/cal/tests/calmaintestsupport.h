@@ -4,7 +4,7 @@
 // The calorie main window over the calorie world saved as a ".hvnibbla" file of
 // its own, opened as the open wizard opens it, with the program's application
 // object, settings of the test's own, a fixed locale and the world's clock.
-#include "LibDatabase/db/hvdatabuffer.h"
+#include "LibDatabase/db/sync/hvdatabuffer.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibDate/date/hvfixedlocalesource.h"
 #include "LibDate/tests/datelocaletestsupport.h"
@@ -12,15 +12,15 @@
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
-#include "LibGui/qt/hvtablewidgetqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvtablewidgetqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibVezaz/qt/cal/hvcalmainqt.h"
 #include "LibVezaz/qt/cal/hvdcalhomepageqt.h"
 #include "LibVezaz/qt/cal/tests/calrecordtestsupport.h"
 #include "LibVezaz/tests/calworld.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
-#include "LibVezaz/vezaz/cal/hvdcalpage.h"
-#include "LibVezaz/vezaz/cal/hvnuttab.h"
+#include "LibVezaz/vezaz/cal/page/hvdcalpage.h"
+#include "LibVezaz/vezaz/cal/food/hvnuttab.h"
 #include "tests/support/hometestsupport.h"
 
 #include <QApplication>

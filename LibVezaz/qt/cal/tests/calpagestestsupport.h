@@ -5,15 +5,15 @@
 // world, driven with clicks and keys.
 #include "LibDate/date/hvfixedlocalesource.h"
 #include "LibDate/tests/datelocaletestsupport.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvselectlistqt.h"
-#include "LibGui/qt/hvwidgetcontainerqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvselectlistqt.h"
+#include "LibGui/qt/window/hvwidgetcontainerqt.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 #include "LibVezaz/qt/cal/tests/inputedittestsupport.h"
 #include "LibVezaz/qt/tests/typeedittestsupport.h"
 #include "LibVezaz/tests/calworld.h"
 #include "LibVezaz/vezaz/cal/hvcalnames.h"
-#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
 
 #include <QAbstractButton>
 #include <QApplication>

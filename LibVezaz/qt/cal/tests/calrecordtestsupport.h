@@ -10,16 +10,16 @@
 #include "LibCore/maths/hvunits.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvlocale.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvformitemqt.h"
-#include "LibGui/qt/hvformqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/form/hvformitemqt.h"
+#include "LibGui/qt/form/hvformqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 #include "LibVezaz/qt/cal/tests/inputedittestsupport.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/tests/calworld.h"
-#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
-#include "LibVezaz/vezaz/cal/hvdinputtarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdinputtarget.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -3,12 +3,12 @@
 
 #include "LibCore/error/hverrorcodes.h"
 #include "LibComms/email/hvurlopener.h"
-#include "LibGui/qt/hvslotqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibVezaz/qt/cal/hvdinputselectqt.h"
 #include "LibVezaz/qt/cal/hvdservesizeqt.h"
 #include "LibVezaz/qt/cal/tests/inputedittestsupport.h"
-#include "LibVezaz/vezaz/cal/hvnuttab.h"
+#include "LibVezaz/vezaz/cal/food/hvnuttab.h"
 
 #include <QElapsedTimer>
 #include <QThread>

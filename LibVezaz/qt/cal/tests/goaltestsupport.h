@@ -7,7 +7,7 @@
 
 #include "LibDate/date/hvfixedlocalesource.h"
 #include "LibDate/date/hvlocale.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
@@ -15,8 +15,8 @@
 #include "LibVezaz/qt/tests/typeedittestsupport.h"
 #include "LibVezaz/tests/calworld.h"
 #include "LibVezaz/vezaz/cal/hvcalvalueids.h"
-#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
-#include "LibVezaz/vezaz/cal/hvdweightgoal.h"
+#include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdweightgoal.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,15 +3,15 @@
 
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtablewidgetqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtablewidgetqt.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 #include "LibVezaz/qt/cal/hvdinputeditqt.h"
 #include "LibVezaz/qt/tests/typeedittestsupport.h"
 #include "LibVezaz/tests/calworld.h"
-#include "LibVezaz/vezaz/cal/hvdinputlink.h"
-#include "LibVezaz/vezaz/cal/hvdinputtarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdinputlink.h"
+#include "LibVezaz/vezaz/cal/records/hvdinputtarget.h"
 
 #include <QApplication>
 #include <QCheckBox>

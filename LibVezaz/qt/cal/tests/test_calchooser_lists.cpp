@@ -1,7 +1,7 @@
 // The chooser's lists: categories, search, target columns, rating colours and the pre-selection.
 #include "LibCore/maths/hvunits.h"
 #include "LibVezaz/qt/cal/tests/choosertestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
 
 #include <QIcon>
 

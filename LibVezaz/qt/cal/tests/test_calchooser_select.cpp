@@ -1,7 +1,7 @@
 // The food and exercise chooser: search, the food table, Planned and Actual, the keys, Add and Web.
 #include "LibCore/param/hvparam.h"
-#include "LibGui/qt/hvdetailseditqt.h"
-#include "LibGui/qt/hvtexteditqt.h"
+#include "LibGui/qt/dialog/hvdetailseditqt.h"
+#include "LibGui/qt/widget/hvtexteditqt.h"
 #include "LibVezaz/qt/cal/hvdinputeditqt.h"
 #include "LibVezaz/qt/cal/tests/choosertestsupport.h"
 

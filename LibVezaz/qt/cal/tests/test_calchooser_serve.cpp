@@ -1,6 +1,6 @@
 // The serving-size dialog: its table of common serves, typed serves and the results it leaves.
 #include "LibCore/maths/hvunits.h"
-#include "LibGui/qt/hvcomboboxqt.h"
+#include "LibGui/qt/widget/hvcomboboxqt.h"
 #include "LibVezaz/qt/cal/tests/choosertestsupport.h"
 
 #include <fstream>

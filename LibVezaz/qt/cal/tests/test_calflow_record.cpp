@@ -7,7 +7,7 @@
 #include "LibVezaz/qt/cal/hvdvalueeditqt.h"
 #include "LibVezaz/qt/cal/tests/calflowtestsupport.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
-#include "LibVezaz/vezaz/cal/hvdmeasurement.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeasurement.h"
 
 using namespace calflow;
 

@@ -2,12 +2,12 @@
 // switching it on, the rates, the energy range, the coloured step list and the
 // reset, insert, remove and edit commands with their questions.
 #include "LibCore/error/hverrorcodes.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
-#include "LibGui/qt/hvwidgetcontainerqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
+#include "LibGui/qt/window/hvwidgetcontainerqt.h"
 #include "LibVezaz/qt/cal/hvdweightgoalqt.h"
 #include "LibVezaz/qt/cal/tests/goaltestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdmeasurement.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeasurement.h"
 #include "tests/support/eventwaittestsupport.h"
 
 #include <QCheckBox>

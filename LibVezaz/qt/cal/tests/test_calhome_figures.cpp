@@ -1,9 +1,9 @@
 // The calorie home page's figures: the total label, the day graph, the target
 // table and the home graph.
-#include "LibGui/base/hvcolour.h"
-#include "LibGui/qt/hvgraphqt.h"
+#include "LibGui/base/data/hvcolour.h"
+#include "LibGui/qt/widget/hvgraphqt.h"
 #include "LibVezaz/qt/cal/tests/calhometestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdinput.h"
+#include "LibVezaz/vezaz/cal/records/hvdinput.h"
 
 #include <QGraphicsLineItem>
 #include <QGraphicsSimpleTextItem>

@@ -2,7 +2,7 @@
 // field of a row says what it does or holds, for which meal, food or target.
 #include "LibGui/qt/tests/accessibletestsupport.h"
 #include "LibVezaz/qt/cal/tests/calhometestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdinput.h"
+#include "LibVezaz/vezaz/cal/records/hvdinput.h"
 
 
 #include <functional>

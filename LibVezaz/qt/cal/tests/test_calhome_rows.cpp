@@ -3,7 +3,7 @@
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibVezaz/qt/cal/hvdvalueeditqt.h"
 #include "LibVezaz/qt/cal/tests/calhometestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdinput.h"
+#include "LibVezaz/vezaz/cal/records/hvdinput.h"
 
 #include <QGridLayout>
 #include <QHeaderView>

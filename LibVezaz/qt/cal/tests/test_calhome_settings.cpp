@@ -1,7 +1,7 @@
 // The home page's settings form: loading from the vezaz, ticks, the main graph
 // target, the fields, and writing only on apply.
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibVezaz/qt/cal/hvdcalsettingsqt.h"
 #include "LibVezaz/qt/cal/tests/calhometestsupport.h"
 

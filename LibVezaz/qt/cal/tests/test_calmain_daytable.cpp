@@ -6,12 +6,12 @@
 #include "LibVezaz/qt/cal/tests/calmaintestsupport.h"
 
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibGui/base/hvtable.h"
+#include "LibGui/base/data/hvtable.h"
 #include "LibGui/qt/tests/openingtestsupport.h"
 #include "LibVezaz/qt/cal/hvdinputselectqt.h"
-#include "LibVezaz/vezaz/cal/hvcalsummarypage.h"
-#include "LibVezaz/vezaz/cal/hvdmeal.h"
-#include "LibVezaz/vezaz/cal/hvdrecord.h"
+#include "LibVezaz/vezaz/cal/page/hvcalsummarypage.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeal.h"
+#include "LibVezaz/vezaz/cal/records/hvdrecord.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -6,10 +6,10 @@
 
 #include "LibCore/param/hvparam.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
-#include "LibVezaz/vezaz/cal/hvdinput.h"
-#include "LibVezaz/vezaz/cal/hvdrecord.h"
+#include "LibVezaz/vezaz/cal/records/hvdinput.h"
+#include "LibVezaz/vezaz/cal/records/hvdrecord.h"
 
 #include <QAction>
 #include <QElapsedTimer>

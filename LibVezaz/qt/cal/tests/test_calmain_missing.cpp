@@ -3,10 +3,10 @@
 #include "LibVezaz/qt/cal/tests/calmaintestsupport.h"
 
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibVezaz/qt/cal/hvdinputeditqt.h"
-#include "LibVezaz/vezaz/cal/hvdinput.h"
-#include "LibVezaz/vezaz/cal/hvdrecord.h"
+#include "LibVezaz/vezaz/cal/records/hvdinput.h"
+#include "LibVezaz/vezaz/cal/records/hvdrecord.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -7,13 +7,13 @@
 #include "LibCore/param/hvparam.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
-#include "LibGui/qt/hvapppageitem.h"
-#include "LibGui/qt/hvsettingsqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/window/hvapppageitem.h"
+#include "LibGui/qt/form/hvsettingsqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibVezaz/qt/cal/tests/calgoaltestsupport.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcalvalueids.h"
-#include "LibVezaz/vezaz/cal/hvdinput.h"
+#include "LibVezaz/vezaz/cal/records/hvdinput.h"
 #include "tests/support/eventwaittestsupport.h"
 
 #include <QAction>

@@ -9,7 +9,7 @@
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
 #include "LibDatabase/qt/tests/refusedsavetestsupport.h"
 #include "LibDate/date/hvdateslot.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibVezaz/qt/cal/hvdmealselectqt.h"
 #include "LibVezaz/qt/cal/tests/calflowtestsupport.h"
 #include "LibVezaz/qt/cal/tests/calgoaltestsupport.h"

@@ -2,8 +2,8 @@
 // slot records, and Ok and Cancel on the meal.
 #include "LibCore/error/hverrdetails.h"
 #include "LibDate/date/hvlocale.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvtimeselectqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvtimeselectqt.h"
 #include "LibVezaz/qt/cal/hvdmealeditqt.h"
 #include "LibVezaz/qt/cal/tests/calgoaltestsupport.h"
 

@@ -3,7 +3,7 @@
 #include "LibVezaz/qt/cal/hvdmeallistqt.h"
 #include "LibVezaz/qt/cal/tests/calgoaltestsupport.h"
 #include "LibDate/date/hvdateslot.h"
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 
 #include <sstream>
 

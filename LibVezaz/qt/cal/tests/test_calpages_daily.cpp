@@ -1,12 +1,12 @@
 // The daily-values page: which targets it lists and ticks, and how Ok writes the
 // "Daily" and "Day so far" categories back, only for the rows the user changed.
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibGui/qt/hvlabelqt.h"
+#include "LibGui/qt/widget/hvlabelqt.h"
 #include "LibVezaz/qt/cal/hvcaltrackervalues.h"
 #include "LibVezaz/qt/cal/hvdcaldailyqt.h"
 #include "LibVezaz/qt/cal/hvdtrackerqt.h"
 #include "LibVezaz/qt/cal/tests/calpagestestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdtracker.h"
+#include "LibVezaz/vezaz/cal/records/hvdtracker.h"
 #include "tests/support/hometestsupport.h"
 
 #include <QCheckBox>

@@ -2,10 +2,10 @@
 // in the user's week order, the energy limit in the Energy target's unit, and
 // what Ok and Cancel store.
 #include "LibCore/maths/hvunits.h"
-#include "LibGui/qt/hvcomboboxqt.h"
+#include "LibGui/qt/widget/hvcomboboxqt.h"
 #include "LibVezaz/qt/cal/hvdcalfastqt.h"
 #include "LibVezaz/qt/cal/tests/calpagestestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdcalfast.h"
+#include "LibVezaz/vezaz/cal/records/hvdcalfast.h"
 
 #include <QCheckBox>
 #include <QFrame>

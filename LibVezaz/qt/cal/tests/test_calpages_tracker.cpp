@@ -4,7 +4,7 @@
 #include "LibVezaz/qt/cal/hvcaltrackervalues.h"
 #include "LibVezaz/qt/cal/hvdtrackerqt.h"
 #include "LibVezaz/qt/cal/tests/calpagestestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdtracker.h"
+#include "LibVezaz/vezaz/cal/records/hvdtracker.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,10 +1,10 @@
 // The record history: statistics, ranks and medals, the ranking order,
 // stepping, the graph, a food never recorded, a measurement and ids that vanish.
-#include "LibGui/qt/hvtextbrowserqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibVezaz/qt/cal/hvdinputhistory.h"
 #include "LibVezaz/qt/cal/tests/calrecordtestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdmeasurement.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeasurement.h"
 
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>

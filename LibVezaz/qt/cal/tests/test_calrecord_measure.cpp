@@ -1,11 +1,11 @@
 // The measurement page of the entry editor: its fields, a time of day on the
 // measurement's own day, a value in another unit, the picker and what Ok refuses.
-#include "LibGui/qt/hvcomboboxqt.h"
-#include "LibGui/qt/hvdatetimeselectqt.h"
+#include "LibGui/qt/widget/hvcomboboxqt.h"
+#include "LibGui/qt/widget/hvdatetimeselectqt.h"
 #include "LibVezaz/qt/cal/hvdmeasurementeditqt.h"
 #include "LibVezaz/qt/cal/tests/calrecordtestsupport.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
-#include "LibVezaz/vezaz/cal/hvdmeasurement.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeasurement.h"
 
 #include <QLabel>
 

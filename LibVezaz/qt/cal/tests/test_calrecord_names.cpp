@@ -4,7 +4,7 @@
 #include "LibGui/qt/tests/accessibletestsupport.h"
 #include "LibVezaz/qt/cal/tests/calrecordtestsupport.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
-#include "LibVezaz/vezaz/cal/hvdmeasurement.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeasurement.h"
 
 #include <string>
 #include <vector>

@@ -1,13 +1,13 @@
 // The record page of the entry editor: its fields, what Ok stores and
 // refuses, a food chosen for the record and the values of a one-off record.
-#include "LibGui/qt/hvcomboboxqt.h"
-#include "LibGui/qt/hvdatetimeselectqt.h"
+#include "LibGui/qt/widget/hvcomboboxqt.h"
+#include "LibGui/qt/widget/hvdatetimeselectqt.h"
 #include "LibVezaz/qt/cal/hvdrecordeditqt.h"
 #include "LibVezaz/qt/cal/hvdvalueeditqt.h"
 #include "LibVezaz/qt/cal/tests/calrecordtestsupport.h"
 #include "LibVezaz/qt/cal/tests/choosertestsupport.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
-#include "LibVezaz/vezaz/cal/hvdmeal.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeal.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <QCheckBox>

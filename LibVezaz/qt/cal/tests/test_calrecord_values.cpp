@@ -3,7 +3,7 @@
 #include "LibVezaz/qt/cal/hvdvalueeditqt.h"
 #include "LibVezaz/qt/cal/tests/calrecordtestsupport.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
-#include "LibVezaz/vezaz/cal/hvdmeal.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeal.h"
 
 using namespace calrecord;
 

@@ -3,11 +3,11 @@
 // Cancel on the live target.
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/maths/hvunits.h"
-#include "LibGui/qt/hvlineeditqt.h"
-#include "LibGui/qt/hvselectlistqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvselectlistqt.h"
 #include "LibVezaz/qt/cal/hvdcaltargeteditqt.h"
 #include "LibVezaz/qt/cal/tests/calgoaltestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdcalvalue.h"
+#include "LibVezaz/vezaz/cal/records/hvdcalvalue.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 #include "LibVezaz/qt/cal/hvdcaltargetlistqt.h"
 #include "LibVezaz/qt/cal/tests/calgoaltestsupport.h"
 #include "LibVezaz/tests/calimporttestsupport.h"
-#include "LibVezaz/vezaz/cal/hvnuttab.h"
+#include "LibVezaz/vezaz/cal/food/hvnuttab.h"
 
 #include <QElapsedTimer>
 #include <QProgressDialog>

@@ -1,15 +1,15 @@
 // "Your Details": the first-run walk through the tabs, the profile editor, the
 // height and weight with their units, the ranges, the warnings and Cancel.
 #include "LibCore/error/hverrorcodes.h"
-#include "LibGui/qt/hvcomboboxqt.h"
-#include "LibGui/qt/hvdateselectqt.h"
+#include "LibGui/qt/widget/hvcomboboxqt.h"
+#include "LibGui/qt/widget/hvdateselectqt.h"
 #include "LibVezaz/qt/cal/hvdcaluserqt.h"
 #include "LibVezaz/qt/cal/hvdweightgoalqt.h"
 #include "LibVezaz/qt/cal/tests/goaltestsupport.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
-#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
-#include "LibVezaz/vezaz/cal/hvdmeasurement.h"
-#include "LibVezaz/vezaz/cal/hvdtracker.h"
+#include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdmeasurement.h"
+#include "LibVezaz/vezaz/cal/records/hvdtracker.h"
 
 #include <QCheckBox>
 #include <QClipboard>

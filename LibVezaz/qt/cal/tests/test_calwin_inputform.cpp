@@ -1,10 +1,10 @@
 // The food and exercise editor: opening, its form, the values table, typing,
 // Ok and Cancel, and the database edit it holds.
 #include "LibCore/error/hverrorcodes.h"
-#include "LibGui/qt/hvguideformqt.h"
-#include "LibGui/qt/hvtexteditqt.h"
+#include "LibGui/qt/help/hvguideformqt.h"
+#include "LibGui/qt/widget/hvtexteditqt.h"
 #include "LibVezaz/qt/cal/tests/inputedittestsupport.h"
-#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
 
 #include <QComboBox>
 

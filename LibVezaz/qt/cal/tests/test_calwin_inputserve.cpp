@@ -1,6 +1,6 @@
 // The food and exercise editor's serve, unit, ingredient and merge commands.
 #include "LibCore/error/hverrorcodes.h"
-#include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/window/hvslotqt.h"
 #include "LibVezaz/qt/cal/tests/choosertestsupport.h"
 #include "LibVezaz/qt/cal/tests/inputedittestsupport.h"
 

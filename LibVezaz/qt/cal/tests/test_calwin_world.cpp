@@ -1,7 +1,7 @@
 // The calorie world that the calorie windows' tests, benchmarks and screenshots share.
 #include "LibDate/date/hvdateslot.h"
 #include "LibVezaz/tests/calworld.h"
-#include "LibVezaz/vezaz/cal/hvdinputlink.h"
+#include "LibVezaz/vezaz/cal/records/hvdinputlink.h"
 
 #include <gtest/gtest.h>
 

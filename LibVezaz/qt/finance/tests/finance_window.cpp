@@ -9,8 +9,8 @@
 #include "LibCore/param/hvparamfile.h"
 #include "LibCore/param/hvparamvalue.h"
 #include "LibCore/param/hvparamvaluegroup.h"
-#include "LibGui/qt/hvapplicationqt.h"
-#include "LibGui/qt/hvqtapp.h"
+#include "LibGui/qt/window/hvapplicationqt.h"
+#include "LibGui/qt/window/hvqtapp.h"
 #include "LibVezaz/qt/finance/hvfinancemainqt.h"
 #include "LibVezaz/qt/finance/tests/finfixture.h"
 

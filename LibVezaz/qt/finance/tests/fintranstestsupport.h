@@ -5,9 +5,9 @@
 // made to order, opened through the real entry editor and viewer, the modal
 // windows answered in turn.
 #include "LibDate/date/hvlocale.h"
-#include "LibGui/qt/hvcomboboxqt.h"
-#include "LibGui/qt/hvtreewidgetqt.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/widget/hvcomboboxqt.h"
+#include "LibGui/qt/widget/hvtreewidgetqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "LibVezaz/qt/cal/tests/calrecordtestsupport.h"

@@ -5,7 +5,7 @@
 #include "LibVezaz/qt/finance/tests/fineditsupport.h"
 
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibGui/qt/hvdatetimeselectqt.h"
+#include "LibGui/qt/widget/hvdatetimeselectqt.h"
 
 #include <QSpinBox>
 

@@ -1,7 +1,7 @@
 // The bulk change dialog: the common values it shows, the changes it offers,
 // the lock warning, the question, and what a confirmed change reaches.
 #include "LibCore/error/hverrorcodes.h"
-#include "LibGui/qt/hvlabelqt.h"
+#include "LibGui/qt/widget/hvlabelqt.h"
 #include "LibVezaz/qt/finance/hvdfinbulkeditqt.h"
 #include "LibVezaz/qt/finance/tests/fintranstestsupport.h"
 #include "LibVezaz/vezaz/hvvezaz.h"

@@ -1,7 +1,7 @@
 // The finance graph panel: the rows a host names drawn as money, and the
 // collapsed state every panel shares through the user setting.
-#include "LibDatabase/db/hvqueryid.h"
-#include "LibDatabase/db/hvqueryresult.h"
+#include "LibDatabase/db/query/hvqueryid.h"
+#include "LibDatabase/db/query/hvqueryresult.h"
 #include "LibVezaz/qt/finance/hvdfingraphqt.h"
 #include "LibVezaz/qt/finance/tests/fintranstestsupport.h"
 

@@ -1,8 +1,8 @@
 // The finance overview page: its panes by width, its button bars embedded
 // and in a container, its summaries and the graph of the running total.
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
-#include "LibGui/qt/hvwidgetcontainerqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
+#include "LibGui/qt/window/hvwidgetcontainerqt.h"
 #include "LibVezaz/qt/finance/hvdfinoverviewqt.h"
 #include "LibVezaz/qt/finance/tests/fintranstestsupport.h"
 

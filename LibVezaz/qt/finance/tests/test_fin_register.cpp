@@ -7,8 +7,8 @@
 #include "LibVezaz/qt/finance/tests/fineditsupport.h"
 
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibGui/qt/hvwidgetcontainerqt.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/window/hvwidgetcontainerqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
 #include "LibVezaz/qt/finance/hvdfinsearchqt.h"
 #include "LibVezaz/qt/finance/hvdstatementqt.h"
 #include "LibVezaz/qt/finance/hvdaccounteditqt.h"

@@ -1,7 +1,7 @@
 // The transaction search over a main window with a widget manager: what the
 // controls find, the account choices, the commands on the ticked results and
 // the controls' panel.
-#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibVezaz/qt/finance/hvdfinsearchqt.h"
 #include "LibVezaz/qt/finance/tests/fintranstestsupport.h"
 #include "LibVezaz/vezaz/hvvezaz.h"

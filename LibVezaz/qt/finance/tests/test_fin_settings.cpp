@@ -1,7 +1,7 @@
 // The finance settings page inside the real settings dialog: what it shows,
 // what Ok stores (one undo step, read back after a save) and what Cancel and
 // unchanged values leave alone.
-#include "LibGui/qt/hvsettingsqt.h"
+#include "LibGui/qt/form/hvsettingsqt.h"
 #include "LibVezaz/qt/finance/hvfinsettingsqt.h"
 #include "LibVezaz/qt/finance/tests/fintranstestsupport.h"
 #include "LibVezaz/vezaz/hvvezazconstants.h"

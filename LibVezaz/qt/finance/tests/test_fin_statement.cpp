@@ -1,7 +1,7 @@
 // Statement mode over a main window with a widget manager: the two lists and
 // their opening balances, the buttons by selection and mode, clearing,
 // editing, balancing, the summary's size and the narrowed main window.
-#include "LibGui/qt/hvtextbrowserqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
 #include "LibVezaz/qt/finance/hvdfinbulkeditqt.h"
 #include "LibVezaz/qt/finance/hvdstatementqt.h"
 #include "LibVezaz/qt/finance/tests/fintranstestsupport.h"

@@ -2,10 +2,10 @@
 // rows and the totals row kept last, the graph of the selected rows, the
 // controls and the CSV export.
 #include "LibCore/application/hvapplication.h"
-#include "LibDatabase/db/hvqueryid.h"
+#include "LibDatabase/db/query/hvqueryid.h"
 #include "LibDatabase/qt/hvqueryresultqt.h"
-#include "LibGui/qt/hvmulticolumnqt.h"
-#include "LibGui/qt/hvtablewidgetqt.h"
+#include "LibGui/qt/widget/hvmulticolumnqt.h"
+#include "LibGui/qt/widget/hvtablewidgetqt.h"
 #include "LibVezaz/qt/finance/hvdfinsummaryqt.h"
 #include "LibVezaz/qt/finance/tests/fintranstestsupport.h"
 #include "LibVezaz/vezaz/hvvezaz.h"

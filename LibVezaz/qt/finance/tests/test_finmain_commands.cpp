@@ -6,9 +6,9 @@
 
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/qt/tests/refusedsavetestsupport.h"
-#include "LibGui/qt/hvapppageitem.h"
-#include "LibGui/qt/hvsettingsformqt.h"
-#include "LibGui/qt/hvsettingsqt.h"
+#include "LibGui/qt/window/hvapppageitem.h"
+#include "LibGui/qt/form/hvsettingsformqt.h"
+#include "LibGui/qt/form/hvsettingsqt.h"
 #include "LibVezaz/qt/finance/hvdfinnoteqt.h"
 #include "LibVezaz/qt/finance/hvdtranseditqt.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"

@@ -5,8 +5,8 @@
 #include "LibVezaz/qt/finance/tests/finmaintestsupport.h"
 
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
 #include "LibVezaz/qt/finance/hvdaccountqt.h"
 #include "LibVezaz/qt/finance/hvdfinoverviewqt.h"
 #include "LibVezaz/qt/finance/hvdstatementqt.h"

@@ -3,7 +3,7 @@
 // their tips, and closing and re-opening accounts and budgets.
 #include "LibVezaz/qt/finance/tests/finmaintestsupport.h"
 
-#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/window/hvwidgetmgrqt.h"
 #include "LibVezaz/qt/finance/hvdaccountqt.h"
 #include "LibVezaz/qt/finance/hvdbudgetqt.h"
 #include "LibVezaz/qt/finance/hvdfinoverviewqt.h"

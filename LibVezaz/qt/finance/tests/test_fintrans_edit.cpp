@@ -2,7 +2,7 @@
 // sides each type shows, the write-back, the marks and what Ok and Cancel leave.
 #include "LibVezaz/qt/finance/tests/fintranstestsupport.h"
 
-#include "LibGui/qt/hvtexteditqt.h"
+#include "LibGui/qt/widget/hvtexteditqt.h"
 
 #include <QIcon>
 

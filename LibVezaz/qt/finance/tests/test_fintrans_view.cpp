@@ -3,8 +3,8 @@
 // actions each as an undo step, and a transaction that is gone.
 #include "LibVezaz/qt/finance/tests/fintranstestsupport.h"
 
-#include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvtextbrowserqt.h"
+#include "LibGui/qt/widget/hvbuttonboxqt.h"
+#include "LibGui/qt/widget/hvtextbrowserqt.h"
 #include "LibVezaz/vezaz/finance/hvfinancedata.h"
 
 #include <QBoxLayout>

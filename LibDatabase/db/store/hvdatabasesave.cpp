@@ -1,0 +1,253 @@
+// Full saves: the whole database text replaces the main file through the
+// file store, in step with the journal (a step of what no step holds first,
+// the base, the index's note and save mark around the rename); then the
+// previous file becomes a backup and the linked copies are written. Also
+// snapshots, the last-known-good check and the settings that steer saving.
+#include "LibDatabase/db/hvdatabase.h"
+
+#include "LibCore/application/hvapplication.h"
+#include "LibCore/application/hvappstatussetter.h"
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/fileutils/fileutils.h"
+#include "LibCore/fileutils/hvsavefile.h"
+#include "LibCore/fileutils/hvsha256.h"
+#include "LibCore/log/hvlog.h"
+#include "LibCore/param/hvparam.h"
+#include "LibCore/textstr/hvscopeguard.h"
+#include "LibCore/textstr/textconvert.h"
+#include "LibDatabase/db/hvdatabaseimpl.h"
+#include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/journal/hvdbstepimages.h"
+#include "LibDatabase/db/hvupdatecounter.h"
+
+#include <memory>
+
+namespace {
+
+// "Saving..." shows when the save takes longer than this.
+const int kStatusDelayMicroseconds = 1000000;
+const char* const kCloudLog = "cloud";
+// Changes that no labelled step holds, journaled before a full save.
+const char* const kPendingLabel = "Other changes";
+
+// Changes that no step holds become one before a save while the session has
+// steps: undo rebuilds the database from the base and the steps, and would
+// otherwise take back what only this save wrote. When the step cannot be
+// written the save still goes ahead; undo then reaches back only to it.
+// A merge's result is never journaled: a step of the records changed since
+// the last one would hold its header, which says the merge happened, without
+// the records it took in.
+bool journal_pending_changes(HVDatabase& database, HVDatabaseImpl& impl) {
+    if (impl.m_mergeUnsaved) return false;
+    if (!impl.m_journal.has_steps() || !database.has_changes_since(impl.m_lastPartialWrite, false))
+        return true;
+    // A failed write is severe, and so thrown.
+    try {
+        if (!is_error(database.write_session_step(kPendingLabel))) return true;
+    } catch (const HVErrDetails&) {
+    }
+    if (HVError::instance()->has_detail()) HVError::instance()->pop_detail();
+    return false;
+}
+
+// Undo no longer reaches the steps the main file now holds: the base copy,
+// if any, no longer belongs to a reachable state.
+int raise_undo_floor(HVDatabaseImpl& impl) {
+    if (!impl.m_journal.reach_back_to_last_save()) return HVErrC_ok;
+    return HVDBFileStore::remove(impl.m_journal.base_path());
+}
+
+HVDBStepImages::Stamps write_stamps(const HVDatabaseImpl& impl) {
+    return HVDBStepImages::Stamps{impl.m_writeTime, impl.m_writeHost};
+}
+
+// The step images outlive a save that ends well, whose pending changes went
+// into a step and whose text keeps the file version: the records are then
+// still what the full read gives. Any other save drops them.
+class ImagesThroughSave {
+public:
+    ImagesThroughSave(HVDatabaseImpl& impl, bool keep) : m_impl(impl), m_before(write_stamps(impl)), m_keep(keep) {}
+    ~ImagesThroughSave() {
+        if (!m_saved || !m_keep) m_impl.m_journal.step_images().clear();
+    }
+    ImagesThroughSave(const ImagesThroughSave&) = delete;
+    ImagesThroughSave& operator=(const ImagesThroughSave&) = delete;
+
+    // Undo reads the base, or the saved text when there were no steps or the
+    // base was dropped.
+    void saved() {
+        HVDBJournal& journal = m_impl.m_journal;
+        const bool baseIsSavedText = !journal.has_steps() || journal.base_file().empty();
+        journal.step_images().saved(m_before, write_stamps(m_impl), baseIsSavedText);
+        m_saved = true;
+    }
+
+private:
+    HVDatabaseImpl& m_impl;
+    const HVDBStepImages::Stamps m_before;
+    const bool m_keep;
+    bool m_saved = false;
+};
+
+// The main file holds the data: a companion of it that could not be kept (a
+// backup, the last-known-good copy) is told to the user in the report's own
+// words, which name the file and say it was saved; no failure of the save.
+int told_after_save() {
+    HVErrDetails* detail = HVError::instance()->current_detail();
+    if (detail == nullptr) return HVErrC_ok;
+    detail->set_severity(1);
+    set_user_message("%s", detail->message(0).c_str());
+    return detail->status();
+}
+
+// A stamping save takes its write time and host before the file is written.
+void stamp_linked_copies(HVDatabaseImpl& impl, bool stampWrite, bool allLinks) {
+    if (stampWrite) {
+        impl.m_writeTime = HVDate::now();
+        impl.m_writeHost = HVApplication::instance()->host_name();
+    }
+    impl.m_linked.stamp(file_name_part(impl.m_completeFile), stampWrite, allLinks, impl.m_writeTime);
+}
+
+// The whole save, its failures in the reporting calls' own words.
+int save_whole(HVDatabase& database, HVDatabaseImpl* impl, bool stampWrite, bool allLinks, bool verify) {
+    HVAppStatusSetter status("Saving...", true, kStatusDelayMicroseconds);
+    if (impl->m_readOnly)
+        return refuse_read_only(HV_LOCATION);
+    if (!impl->m_isLoaded)
+        return report_error(HVErrC_DatabaseNotLoaded, HV_LOCATION, "Database file %s not loaded.",
+                            impl->m_completeFile.c_str());
+    const std::string file = impl->m_completeFile;
+    if (file.empty()) return HVErrC_ok;
+    HVDBFileStore& store = impl->m_store;
+    if (is_error(store.check_replaceable(file, impl->m_lastFullWrite))) return trace_error(HV_LOCATION);
+    // Nothing changed since the file was last read or written whole: it is
+    // left alone, its time too. A push of every link still goes out: the
+    // manual copies are written by it alone.
+    if (!allLinks && !store.forced_write() && !impl->m_upgradeWritePending &&
+        store.identity_known(file, impl->m_lastFullWrite) && !database.changed_since_full_write() &&
+        impl->m_appFileVersion == database.file_version())
+        return HVErrC_ok;
+
+    const bool journaled = journal_pending_changes(database, *impl);
+    const bool current = impl->m_appFileVersion == database.file_version();
+    ImagesThroughSave images(*impl, journaled && !impl->m_upgradeWritePending && current);
+    impl->m_appFileVersion = database.file_version();
+    stamp_linked_copies(*impl, stampWrite, allLinks);
+    std::string text;
+    {
+        const HVScopeGuard dropping(impl->m_upgradeWritePending ? HVObject::drop_unread_entries_flag() : nullptr);
+        // Room for about the text the file holds, so that it is seldom moved.
+        if (is_error(database.write_file_text(text, 0, false, std::string(), store.text_size_hint())))
+            return trace_error(HV_LOCATION);
+    }
+
+    // The base and the index's note are on disk before the main file is
+    // replaced: after a crash the load takes them up again.
+    bool hasBase = false;
+    const std::string digest = sha256_hex(text);
+    const auto journalBeforeRename = [&] {
+        if (is_error(impl->m_journal.make_base(file, text, hasBase))) return trace_error(HV_LOCATION);
+        impl->m_journal.note_saving(digest);
+        return HVErrC_ok;
+    };
+    if (is_error(store.write_main_file(file, text, impl->m_lastFullWrite, journalBeforeRename)))
+        return trace_error(HV_LOCATION);
+
+    // A copy of the verified file that could not be kept: told once the save
+    // has ended, which it does.
+    int verified = HVErrC_ok;
+    if (verify || database.verify_each_save()) {
+        try {
+            verified = database.keep_last_known_good(file, impl->m_appType);
+        } catch (const HVErrDetails& details) {
+            verified = details.status();
+        }
+        if (is_severe_error(verified)) {
+            HVLog::instance()->write(kCloudLog, "!Failed Validate");
+            const int moved = store.put_previous_back(file, impl->m_lastFullWrite);
+            return is_error(moved) ? moved : verified;
+        }
+    }
+
+    impl->m_upgradeWritePending = false;
+    impl->m_mergeUnsaved = false;
+    if (is_error(impl->m_journal.mark_saved(digest))) return trace_error(HV_LOCATION);
+    if ((!journaled || !hasBase) && is_error(raise_undo_floor(*impl))) return trace_error(HV_LOCATION);
+    images.saved();
+    impl->m_lastPartialWrite = impl->m_lastFullWrite = HVUpdateCounter::main_counter(true);
+    store.remember_identity(file, impl->m_lastFullWrite);
+
+    // The data is on disk now; a backup that cannot be made is told, and the
+    // save stands.
+    const int kept = store.keep_previous(file, HVDate::now());
+
+    if (stampWrite && impl->m_linked.copies().size() > 0 && is_error(impl->m_linked.write_all(allLinks, false)))
+        return trace_error(HV_LOCATION);
+    if (is_error(kept) || is_error(verified)) return told_after_save();
+    return HVErrC_ok;
+}
+
+}  // namespace
+
+// A save that fails in a way a user meets (a full disk, a read-only or
+// locked file, one replaced underneath) is said in words that name the file,
+// the reason and what is kept, whoever shows it.
+int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
+    const int status = save_whole(*this, impl, stampWrite, allLinks, verify);
+    if (status_severity(status) != 2) return status;
+    const std::string reason = HVError::instance()->current_message(0);
+    set_user_message("%s could not be saved:\n%s\nYour edits are kept: they are there again when it is next opened.",
+                     impl->m_completeFile.c_str(), reason.substr(0, reason.find('\n')).c_str());
+    return status;
+}
+
+int HVDatabase::save_as(const std::string& fileName, bool allLinks) {
+    const std::string oldFile = impl->m_completeFile;
+    const HVDBJournal::Files oldJournal = impl->m_journal.files();
+    if (is_error(set_file_names(fileName)) || is_error(impl->m_journal.move_files_from(oldJournal)))
+        return trace_error(HV_LOCATION);
+    // The user chose the new file: it is written whatever lies there.
+    impl->m_store.forget_identity();
+    if (impl->m_completeFile != oldFile && file_exists(oldFile) &&
+        is_error(copy_file(oldFile, impl->m_completeFile, true, true)))
+        return trace_error(HV_LOCATION);
+    if (is_error(save(true, allLinks, true))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// A snapshot is a save that writes and rotates whatever the settings say.
+int HVDatabase::take_snapshot(bool allLinks) {
+    const HVDBFileStore::SnapshotScope snapshot(impl->m_store);
+    return save(true, allLinks, true);
+}
+
+int HVDatabase::keep_last_known_good(const std::string& fileName, const std::string& appType) {
+    if (!impl->m_isLoaded)
+        return report_error(HVErrC_DatabaseNotLoaded, HV_LOCATION, "Database file %s not loaded.",
+                            impl->m_completeFile.c_str());
+    if (impl->m_completeFile.empty()) return HVErrC_ok;
+    // Only read to check the file: read-only, so the scratch copy owns none
+    // of the file's companions (the session stays the database's), and none
+    // of its scripts runs or is offered to the user.
+    const auto readBack = [&] {
+        std::unique_ptr<HVDatabase> scratch(create_empty(appType));
+        scratch->set_scripts_enabled(false);
+        return scratch->load(fileName, true, false, std::string(), true, false, false, true);
+    };
+    if (is_error(impl->m_store.keep_last_known_good(fileName, impl->m_completeFile, readBack)))
+        return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+void HVDatabase::set_auto_save(bool on) {
+    impl->m_autoSave = on;
+    std::string text;
+    HVParam::instance()->set_system_value("AutoSave", bool_to_text(text, on));
+}
+
+void HVDatabase::set_backup_count(int count) {
+    impl->m_store.set_backup_count(count);
+    HVParam::instance()->set_system_value("Backups", std::to_string(count));
+}

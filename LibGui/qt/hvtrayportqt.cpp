@@ -1,4 +1,0 @@
-// The system tray port that the real tray and the tests' recording one share.
-#include "LibGui/qt/hvtrayportqt.h"
-
-HVTrayPortQt::~HVTrayPortQt() = default;
