@@ -92,8 +92,8 @@ if(HV_FUZZ)
 endif()
 
 # Layers. A layer is an OBJECT library, layer_<name>, of the *.cpp files directly in
-# its FOLDERS (not below them) and of the FILES named one by one where a folder is
-# shared between layers. A source belongs to one layer only, so nothing compiles
+# its FOLDERS (not below them) and of the FILES named one by one where a folder's
+# files are not all built into the layer (a program's main). A source belongs to one layer only, so nothing compiles
 # twice; the check of the layers (tests/layers) compares each layer's sources with
 # cmake/layers.txt, so the layer names are the table's.
 function(hv_layer name)
