@@ -514,7 +514,9 @@ void HVDBManagerQt::file_saveas_selected(string fileName) {
             return db->save_as(path, false);
         },
         HV_LOCATION);
-    display_error_status(status, 2);
+    // A new file the disk or its folder refused leaves the database under
+    // its own name, the edits kept: the user may choose another place.
+    display_error_status(status, kRefusedSaveQuitSeverity);
 }
 
 // Whatever ends the program, the open databases are first closed as Quit

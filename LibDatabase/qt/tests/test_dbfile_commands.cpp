@@ -4,6 +4,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
+#include "LibDatabase/qt/tests/refusedsavetestsupport.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "tests/support/eventwaittestsupport.h"
@@ -140,6 +141,60 @@ TEST_F(FileTest, SaveAsContinuesUnderTheNewName) {
     EXPECT_TRUE(file_exists(m_folder + "/copy.hvprayer"));
     EXPECT_EQ(HVApplication::instance()->recent_files().front(), m_folder + "/copy.hvprayer");
 }
+
+class RefusedSaveAsTest : public FileTest, public ::testing::WithParamInterface<hvtest::SaveRefusal> {};
+
+// Save As to a file that the disk or its folder refuses is told in words
+// (the new file, the system's reason, where the edits are kept) and the
+// program goes on: the database keeps its own name and its journal, so the
+// edit is there when that file is next opened.
+TEST_P(RefusedSaveAsTest, IsToldAndTheFileKeepsItsNameAndJournal) {
+    const hvtest::SaveRefusal& r = GetParam();
+    hvtest::FullDisk disk("saveasdisk", "256k");
+    if (r.full_disk() && !disk.skip_reason().empty()) GTEST_SKIP() << disk.skip_reason();
+    // An earlier test's request to end the program would close every dialog at once.
+    dbwintest::forget_exit_request();
+    if (r.full_disk()) m_folder = disk.folder();
+    std::unique_ptr<TestDBWindow> window = open_window();
+    const std::string path = window->db()->file_name();
+    const int id = dbwintest::commit_new_record(*window->db());
+    const std::string folder = m_folder + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    const std::string target = folder + "/copy.hvprayer";
+    std::unique_ptr<HVFolderTestIosSeam> refusing;
+    if (r.full_disk()) {
+        ASSERT_TRUE(disk.fill());
+    } else {
+        refusing.reset(new HVFolderTestIosSeam(folder));
+        refusing->fail_kind_from(r.call, r.error, 1);
+    }
+    hvguitest::AnsweredErrorDialog dialog;
+    dialog.run([&] {
+        window->file_saveas_selected(target);
+        // What the dialog's OK queued has run by then.
+        QCoreApplication::sendPostedEvents();
+    });
+    refusing.reset();
+    if (r.full_disk()) EXPECT_TRUE(disk.empty());
+    EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
+    EXPECT_EQ(window->db()->file_name(), path);
+    EXPECT_TRUE(window->db()->changed_since_full_write());
+    // A dialog that ended the program asks no later event loop to end.
+    dbwintest::forget_exit_request();
+    ASSERT_EQ(dialog.texts.size(), 1u) << ::testing::PrintToString(dialog.texts);
+    EXPECT_EQ(dialog.texts[0].rfind(target + " could not be saved:\n", 0), 0u) << dialog.texts[0];
+    EXPECT_NE(dialog.texts[0].find(std::strerror(r.error)), std::string::npos) << dialog.texts[0];
+    EXPECT_NE(dialog.texts[0].find("\nYour edits are kept in " + path + ": they are there again when it is next opened."),
+              std::string::npos)
+        << dialog.texts[0];
+    window.reset();
+    TestDBWindow next;
+    ASSERT_TRUE(next.open_file(path));
+    EXPECT_NE(next.db()->find_object(id), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, RefusedSaveAsTest, ::testing::ValuesIn(hvtest::kSaveRefusals),
+                         [](const ::testing::TestParamInfo<hvtest::SaveRefusal>& info) { return info.param.name; });
 
 TEST_F(FileTest, ClosingWithAutoSaveSavesAndClosesAtOnce) {
     std::unique_ptr<TestDBWindow> window = open_window();
