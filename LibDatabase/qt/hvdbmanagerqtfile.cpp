@@ -459,7 +459,8 @@ void HVDBManagerQt::write_export(const std::string& fileName) {
             return db->transfer()->export_database(fileName, nullptr, true, db->app_type());
         },
         HV_LOCATION);
-    display_error_status(status, 2);
+    // An export the disk refused leaves the database as it was: the program goes on.
+    display_error_status(status, kRefusedSaveQuitSeverity);
 }
 
 void HVDBManagerQt::db_failed() { end_program(HVErrC_okShutdown); }
