@@ -459,7 +459,8 @@ void HVDBManagerQt::write_export(const std::string& fileName) {
             return db->transfer()->export_database(fileName, nullptr, true, db->app_type());
         },
         HV_LOCATION);
-    display_error_status(status, 2);
+    // An export the disk refused leaves the database as it was: the program goes on.
+    display_error_status(status, kRefusedSaveQuitSeverity);
 }
 
 void HVDBManagerQt::db_failed() { end_program(HVErrC_okShutdown); }
@@ -514,7 +515,9 @@ void HVDBManagerQt::file_saveas_selected(string fileName) {
             return db->save_as(path, false);
         },
         HV_LOCATION);
-    display_error_status(status, 2);
+    // A new file the disk or its folder refused leaves the database under
+    // its own name, the edits kept: the user may choose another place.
+    display_error_status(status, kRefusedSaveQuitSeverity);
 }
 
 // Whatever ends the program, the open databases are first closed as Quit

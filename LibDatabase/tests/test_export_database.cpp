@@ -149,8 +149,9 @@ TEST_F(ExportTest, AFaultAtAnyDiskCallLeavesThePreviousFile) {
         }
         const bool renamed = seam.calls()[static_cast<size_t>(number) - 1].call == HVIosSeam::SyncFolder;
         EXPECT_EQ(renamed ? exported : previous, hvtest::read_file(file));
-        const bool created = result.status == 100000 + HVErrC_FileCreate;
-        EXPECT_TRUE(created || result.status == 300000 + HVErrC_FileWrite) << result.text();
+        // A disk that fails is met by users: told in words, never a fault of the program.
+        const bool created = result.status == 200000 + HVErrC_FileCreate;
+        EXPECT_TRUE(created || result.status == 200000 + HVErrC_FileWrite) << result.text();
         EXPECT_EQ((created ? "Could not create the file " : "Failed write of ") + file, result.message);
     }
 }

@@ -12,6 +12,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -441,6 +443,55 @@ TEST_F(SaveFileTest, SaveAsTakesTheCompanionsAlong) {
     EXPECT_EQ("session", hvtest::read_file(target + ".bpu"));
     EXPECT_FALSE(m_database->changed_since_full_write());
 }
+
+class RefusedSaveAs : public SaveFileTest, public ::testing::WithParamInterface<hvtest::SaveRefusal> {};
+
+// The new file's copy is written, then its folder refuses the save itself:
+// the database returns to its own name with its journal, the edits still to
+// be saved, and the words name the new file and where the edits are kept.
+TEST_P(RefusedSaveAs, AfterTheCopyTakesTheNameAndTheJournalBack) {
+    const hvtest::SaveRefusal& r = GetParam();
+    m_database = hvtest::loaded_database();
+    ASSERT_TRUE(m_database);
+    edit();
+    ASSERT_EQ(0, m_database->save_as(m_file, false));
+    edit();
+    ASSERT_TRUE(hvtest::write_file(companion(".bpu"), "session"));
+    const std::string index = hvtest::read_file(companion(".hvdbindex"));
+    const std::string folder = path("elsewhere");
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
+    const std::string moved = folder + "/moved.hvprayer";
+    HVFolderTestIosSeam refusing(folder);
+    // The first of each kind writes the copy.
+    refusing.fail_kind_from(r.call, r.error, 2);
+    const std::string told = hvtest::thrown_message([&] {
+        EXPECT_EQ(2, status_severity(m_database->save_as(moved, false)));
+        EXPECT_EQ(0u, HVError::instance()->current_message(1).rfind(moved + " could not be saved:\n", 0));
+        EXPECT_NE(std::string::npos, HVError::instance()->current_message(1).find(std::strerror(r.error)));
+        EXPECT_NE(std::string::npos, HVError::instance()->current_message(1).find(
+                                         "\nYour edits are kept in " + m_file +
+                                         ": they are there again when it is next opened."));
+    });
+    EXPECT_EQ(m_file, m_database->file_name());
+    EXPECT_TRUE(m_database->changed_since_full_write());
+    EXPECT_EQ("session", hvtest::read_file(companion(".bpu")));
+    EXPECT_EQ(0u, hvtest::read_file(companion(".hvdbindex")).find(index.substr(0, index.find('\n'))));
+    // The failed save may have written a base of its own, as one in place does.
+    EXPECT_TRUE(exists(companion(".hvdbbase")));
+    const std::string target = companion_file_path(moved);
+    for (const char* ending : {".bpu", ".hvdbindex", ".hvdbbase"}) EXPECT_FALSE(exists(target + ending)) << ending;
+}
+
+// The refusals a folder makes (the seam sees no path for a write).
+std::vector<hvtest::SaveRefusal> folder_refusals() {
+    std::vector<hvtest::SaveRefusal> refusals;
+    for (const hvtest::SaveRefusal& r : hvtest::kSaveRefusals)
+        if (!r.full_disk()) refusals.push_back(r);
+    return refusals;
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, RefusedSaveAs, ::testing::ValuesIn(folder_refusals()),
+                         [](const ::testing::TestParamInfo<hvtest::SaveRefusal>& info) { return info.param.name; });
 
 class SaveCreate : public SaveFileTest {};
 

@@ -189,32 +189,58 @@ int save_whole(HVDatabase& database, HVDatabaseImpl* impl, bool stampWrite, bool
     return HVErrC_ok;
 }
 
+// The words of a save that the disk or the file refused (a full disk, a
+// read-only or locked file, one replaced underneath): the file, the reason,
+// and where the edits are kept.
+void tell_refused_save(const std::string& file, const std::string& keptIn) {
+    const std::string reason = HVError::instance()->current_message(0);
+    const std::string kept = keptIn.empty() ? std::string() : " in " + keptIn;
+    set_user_message("%s could not be saved:\n%s\nYour edits are kept%s: they are there again when it is next opened.",
+                     file.c_str(), reason.substr(0, reason.find('\n')).c_str(), kept.c_str());
+}
+
+// After a failed save as, the name and the journal return to the file saved
+// from; the copy made as the new file's first content stays, as it was.
+int back_to_file(HVDatabase& database, HVDatabaseImpl& impl, const std::string& oldFile) {
+    const HVDBJournal::Files newJournal = impl.m_journal.files();
+    if (is_error(database.set_file_names(oldFile)) || is_error(impl.m_journal.move_files_from(newJournal)))
+        return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
 }  // namespace
 
-// A save that fails in a way a user meets (a full disk, a read-only or
-// locked file, one replaced underneath) is said in words that name the file,
-// the reason and what is kept, whoever shows it.
+// A save that fails in a way a user meets is said in words that name the
+// file, the reason and what is kept, whoever shows it.
 int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
     const int status = save_whole(*this, impl, stampWrite, allLinks, verify);
-    if (status_severity(status) != 2) return status;
-    const std::string reason = HVError::instance()->current_message(0);
-    set_user_message("%s could not be saved:\n%s\nYour edits are kept: they are there again when it is next opened.",
-                     impl->m_completeFile.c_str(), reason.substr(0, reason.find('\n')).c_str());
+    if (status_severity(status) == 2) tell_refused_save(impl->m_completeFile, std::string());
     return status;
 }
 
+// The new file gets its first content, a copy of the file saved from, before
+// anything moves: a refusal there leaves the database as it was. Only then
+// do the name and the journal move along for the save; a save that fails
+// takes them back, so the journal stays with the file that holds its base.
 int HVDatabase::save_as(const std::string& fileName, bool allLinks) {
     const std::string oldFile = impl->m_completeFile;
+    if (fileName == oldFile) {
+        // The user chose the file again: it is written whatever lies there.
+        impl->m_store.forget_identity();
+        return save(true, allLinks, true);
+    }
+    if (!oldFile.empty() && file_exists(oldFile) && is_error(HVSaveFile::copy_into_place(oldFile, fileName))) {
+        if (status_severity(current_error_status()) == 2) tell_refused_save(fileName, oldFile);
+        return trace_error(HV_LOCATION);
+    }
     const HVDBJournal::Files oldJournal = impl->m_journal.files();
-    if (is_error(set_file_names(fileName)) || is_error(impl->m_journal.move_files_from(oldJournal)))
-        return trace_error(HV_LOCATION);
-    // The user chose the new file: it is written whatever lies there.
-    impl->m_store.forget_identity();
-    if (impl->m_completeFile != oldFile && file_exists(oldFile) &&
-        is_error(copy_file(oldFile, impl->m_completeFile, true, true)))
-        return trace_error(HV_LOCATION);
-    if (is_error(save(true, allLinks, true))) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
+    int status = set_file_names(fileName);
+    if (!is_error(status)) status = impl->m_journal.move_files_from(oldJournal);
+    if (!is_error(status)) status = save(true, allLinks, true);
+    if (!is_error(status)) return HVErrC_ok;
+    if (is_error(back_to_file(*this, *impl, oldFile))) return trace_error(HV_LOCATION);
+    if (status_severity(status) == 2) tell_refused_save(fileName, oldFile);
+    return trace_error(HV_LOCATION);
 }
 
 // A snapshot is a save that writes and rotates whatever the settings say.

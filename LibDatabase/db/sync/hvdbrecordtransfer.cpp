@@ -302,6 +302,17 @@ private:
     const std::string m_kept;
 };
 
+// An export that the disk or the folder refused (a full disk, a read-only
+// folder, a locked file) is told in words: the file, the system's reason
+// beneath, and that the database is untouched. Anything else is a fault.
+int refused_export(int code, const std::string& failed, const std::string& fileName) {
+    if (status_severity(current_error_status()) != 2) return report_error(code, HV_LOCATION, "%s", failed.c_str());
+    const std::string reason = HVError::instance()->current_message(0);
+    report_warning(code, HV_LOCATION, "%s", failed.c_str());
+    return set_user_message("%s could not be exported:\n%s\nThe database itself is untouched.", fileName.c_str(),
+                            reason.substr(0, reason.find('\n')).c_str());
+}
+
 }  // namespace
 
 void HVDBRecordTransfer::set_database(HVDatabase* database) { m_database = database; }
@@ -334,14 +345,13 @@ int HVDBRecordTransfer::export_database(const std::string& fileName, std::string
         *text = std::move(out);
         return HVErrC_ok;
     }
-    HVSaveFile file(fileName);
-    // A folder the user chose that is not there is not made for them; the save
-    // file's report beneath names the system's reason.
-    if (!directory_exists(directory_part(fileName)) || is_error(file.open()))
+    // A folder the user chose that is not there is not made for them.
+    if (!directory_exists(directory_part(fileName)))
         return report_user_error(HVErrC_FileCreate, HV_LOCATION, "Could not create the file %s", fileName.c_str());
+    HVSaveFile file(fileName);
+    if (is_error(file.open())) return refused_export(HVErrC_FileCreate, "Could not create the file " + fileName, fileName);
     file.write(out);
-    if (is_error(file.commit()))
-        return report_error(HVErrC_FileWrite, HV_LOCATION, "Failed write of %s", fileName.c_str());
+    if (is_error(file.commit())) return refused_export(HVErrC_FileWrite, "Failed write of " + fileName, fileName);
     return HVErrC_ok;
 }
 

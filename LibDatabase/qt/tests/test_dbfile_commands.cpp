@@ -4,6 +4,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
+#include "LibDatabase/qt/tests/refusedsavetestsupport.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "tests/support/eventwaittestsupport.h"
@@ -133,6 +134,67 @@ TEST_F(FileTest, ExportWritesTheObjectText) {
     EXPECT_NE(hvtest::read_file(target).find("HarvoltTest"), std::string::npos);
 }
 
+// A command that writes into a folder while it refuses as the refusal says
+// (a full disk: the disk, filled for the command and emptied after).
+class RefusedWriteTest : public FileTest, public ::testing::WithParamInterface<hvtest::SaveRefusal> {
+protected:
+    // The texts of the error dialogs the command showed, each answered OK.
+    std::vector<std::string> refused_in(const std::string& folder, const hvtest::FullDisk& disk,
+                                        const std::function<void()>& command) {
+        const hvtest::SaveRefusal& r = GetParam();
+        EXPECT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+        std::unique_ptr<HVFolderTestIosSeam> refusing;
+        if (r.full_disk()) {
+            EXPECT_TRUE(disk.fill());
+        } else {
+            refusing.reset(new HVFolderTestIosSeam(folder));
+            refusing->fail_kind_from(r.call, r.error, 1);
+        }
+        hvguitest::AnsweredErrorDialog dialog;
+        dialog.run([&] {
+            command();
+            // What the dialog's OK queued has run by then.
+            QCoreApplication::sendPostedEvents();
+        });
+        if (r.full_disk()) EXPECT_TRUE(disk.empty());
+        return dialog.texts;
+    }
+};
+
+class RefusedExportTest : public RefusedWriteTest {};
+
+// An export that the disk or its folder refuses is told in words (the file,
+// the system's reason, that the database is untouched) and the program goes
+// on with the database as it was.
+TEST_P(RefusedExportTest, IsToldAndTheDatabaseIsUntouched) {
+    const hvtest::SaveRefusal& r = GetParam();
+    hvtest::FullDisk disk("exportdisk", "256k");
+    if (r.full_disk() && !disk.skip_reason().empty()) GTEST_SKIP() << disk.skip_reason();
+    // An earlier test's request to end the program would close every dialog at once.
+    dbwintest::forget_exit_request();
+    std::unique_ptr<TestDBWindow> window = open_window();
+    const std::string path = window->db()->file_name();
+    const std::string before = hvtest::read_file(path);
+    const std::string folder = r.full_disk() ? disk.folder() : m_folder + "/elsewhere";
+    const std::string target = folder + "/export.txt";
+    const std::vector<std::string> texts = refused_in(folder, disk, [&] { window->db_export(target); });
+    EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
+    EXPECT_EQ(window->db()->file_name(), path);
+    EXPECT_TRUE(window->db()->is_loaded());
+    // A dialog that ended the program asks no later event loop to end.
+    dbwintest::forget_exit_request();
+    EXPECT_EQ(hvtest::read_file(path), before);
+    EXPECT_FALSE(file_exists(target));
+    ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts[0].rfind(target + " could not be exported:\n", 0), 0u) << texts[0];
+    EXPECT_NE(texts[0].find(std::strerror(r.error)), std::string::npos) << texts[0];
+    const std::string untouched = "\nThe database itself is untouched.";
+    EXPECT_EQ(texts[0].rfind(untouched), texts[0].size() - untouched.size()) << texts[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, RefusedExportTest, ::testing::ValuesIn(hvtest::kSaveRefusals),
+                         [](const ::testing::TestParamInfo<hvtest::SaveRefusal>& info) { return info.param.name; });
+
 TEST_F(FileTest, SaveAsContinuesUnderTheNewName) {
     std::unique_ptr<TestDBWindow> window = open_window();
     window->file_saveas_selected(m_folder + "/copy");
@@ -140,6 +202,45 @@ TEST_F(FileTest, SaveAsContinuesUnderTheNewName) {
     EXPECT_TRUE(file_exists(m_folder + "/copy.hvprayer"));
     EXPECT_EQ(HVApplication::instance()->recent_files().front(), m_folder + "/copy.hvprayer");
 }
+
+class RefusedSaveAsTest : public RefusedWriteTest {};
+
+// Save As to a file that the disk or its folder refuses is told in words
+// (the new file, the system's reason, where the edits are kept) and the
+// program goes on: the database keeps its own name and its journal, so the
+// edit is there when that file is next opened.
+TEST_P(RefusedSaveAsTest, IsToldAndTheFileKeepsItsNameAndJournal) {
+    const hvtest::SaveRefusal& r = GetParam();
+    hvtest::FullDisk disk("saveasdisk", "256k");
+    if (r.full_disk() && !disk.skip_reason().empty()) GTEST_SKIP() << disk.skip_reason();
+    // An earlier test's request to end the program would close every dialog at once.
+    dbwintest::forget_exit_request();
+    if (r.full_disk()) m_folder = disk.folder();
+    std::unique_ptr<TestDBWindow> window = open_window();
+    const std::string path = window->db()->file_name();
+    const int id = dbwintest::commit_new_record(*window->db());
+    const std::string folder = m_folder + "/elsewhere";
+    const std::string target = folder + "/copy.hvprayer";
+    const std::vector<std::string> texts = refused_in(folder, disk, [&] { window->file_saveas_selected(target); });
+    EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
+    EXPECT_EQ(window->db()->file_name(), path);
+    EXPECT_TRUE(window->db()->changed_since_full_write());
+    // A dialog that ended the program asks no later event loop to end.
+    dbwintest::forget_exit_request();
+    ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts[0].rfind(target + " could not be saved:\n", 0), 0u) << texts[0];
+    EXPECT_NE(texts[0].find(std::strerror(r.error)), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("\nYour edits are kept in " + path + ": they are there again when it is next opened."),
+              std::string::npos)
+        << texts[0];
+    window.reset();
+    TestDBWindow next;
+    ASSERT_TRUE(next.open_file(path));
+    EXPECT_NE(next.db()->find_object(id), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, RefusedSaveAsTest, ::testing::ValuesIn(hvtest::kSaveRefusals),
+                         [](const ::testing::TestParamInfo<hvtest::SaveRefusal>& info) { return info.param.name; });
 
 TEST_F(FileTest, ClosingWithAutoSaveSavesAndClosesAtOnce) {
     std::unique_ptr<TestDBWindow> window = open_window();
