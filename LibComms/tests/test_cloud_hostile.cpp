@@ -225,42 +225,30 @@ struct ManyRecords {
     size_t kept;
 };
 
-// An index of more records than any real one holds is not merged: the user is
-// told once, by the index's path, and the folder's other files still work.
-TEST_F(CloudHostile, AnIndexOfMoreRecordsThanTheCapIsSkipped) {
+// An index of more records or bytes than any real one holds is not merged:
+// the user is told once, by the index's path, and the folder's other files
+// still work. The caps end the reading of half a million records long before
+// the merge, so those cases take no longer than a real index does
+// (bench_cloudindex times the merge).
+TEST_F(CloudHostile, AnIndexOverTheRecordOrByteCapIsSkipped) {
     const ManyRecords cases[] = {
         {"over a cap set", 1001, "1000", "", 0},
         {"at a cap set", 1000, "1000", "", 1000},
         {"over the default cap", 10001, "", "", 0},
+        {"half a million, by its size", 500000, "", "", 0},
+        {"half a million, by its records", 500000, "", "1000000000", 0},
     };
     for (const ManyRecords& c : cases) {
         fresh_share();
         ASSERT_TRUE(hvtest::write_file(index_path(), index_of(c.records))) << c.name;
         HVParam::instance()->set_system_value("CloudIndexMaxRecords", c.maxRecords);
-        std::unique_ptr<HVLocalService> a = host("HostA");
-        EXPECT_FALSE(a->changed_elsewhere("Prayer.hvprayer")) << c.name;
-        EXPECT_FALSE(a->changed_elsewhere("Prayer.hvprayer")) << c.name;
-        EXPECT_EQ(c.kept, a->records().size()) << c.name;
-        EXPECT_EQ(c.kept == 0 ? 1 : 0, times_told(index_path())) << c.name;
-    }
-}
-
-// Half a million records: the caps end the reading long before the merge, so
-// this takes no longer than a real index does (bench_cloudindex times the merge).
-TEST_F(CloudHostile, AnIndexOfHalfAMillionRecordsIsStoppedByTheCaps) {
-    const ManyRecords cases[] = {
-        {"by its size", 500000, "", "", 0},
-        {"by its records", 500000, "", "1000000000", 0},
-    };
-    for (const ManyRecords& c : cases) {
-        fresh_share();
-        ASSERT_TRUE(hvtest::write_file(index_path(), index_of(c.records))) << c.name;
         HVParam::instance()->set_system_value("CloudIndexMaxBytes", c.maxBytes);
         std::unique_ptr<HVLocalService> a = host("HostA");
         EXPECT_FALSE(a->changed_elsewhere("Prayer.hvprayer")) << c.name;
         EXPECT_FALSE(a->changed_elsewhere("Prayer.hvprayer")) << c.name;
         EXPECT_EQ(c.kept, a->records().size()) << c.name;
-        EXPECT_EQ(1, times_told(index_path())) << c.name;
+        EXPECT_EQ(c.kept == 0 ? 1 : 0, times_told(index_path())) << c.name;
+        if (c.kept != 0) continue;
         ASSERT_EQ(HVErrC_ok, a->write_file("Prayer.hvprayer", "text of A\n")) << c.name;
         EXPECT_EQ(1u, a->records().size()) << c.name << ": the index is written from this computer's records";
     }
