@@ -9,8 +9,13 @@
 // runs from the start of the child to its first paint of the lists, the
 // memory is the child's peak resident size.
 //
-// The program's first pass of the day leaves its validating save until the
-// window has painted (and the user is quiet), so it is not part of this.
+// The program's first pass of the day leaves the check of every record until
+// the window has painted: the time and peak to the painted lists leave it out.
+// The time and peak to a settled window take it in: an event of the lowest
+// priority, posted when the lists are painted, is handled only after the work
+// queued before it, as input the user gives then would be (settled_ms,
+// settled_mib). The validating save is in neither: the window's activation
+// counts as input, and the save waits for a pass after the user has been quiet.
 // Both children are this program, so both pay its loading before main:
 // premain_ms and premain_mib are that part of the peer's figures. The program's
 // load takes its heap on huge pages as far as the system has them free; with
@@ -75,15 +80,23 @@ long long peak_kib() {
 long long g_mainUs = 0;
 long long g_mainKib = 0;
 
-// The one line to the parent, when the lists are painted: the time main
-// began, the peak then, the time now and the peak so far; then the child
-// ends at once, since what the program does after is not measured. The
-// peak is the process's own: the system's figure for a child (wait4's)
-// keeps the parent's from before the exec.
-[[noreturn]] void report_painted() {
-    std::printf("painted %lld %lld %lld %lld\n", g_mainUs, g_mainKib, monotonic_us(), peak_kib());
+// The one line to the parent: the time main began, the peak then, the time
+// the lists were painted and the peak then, the time the window settled and
+// the peak then (the paint's again for a window that settles as it paints);
+// then the child ends at once, since what the program does after is not
+// measured. The peak is the process's own: the system's figure for a child
+// (wait4's) keeps the parent's from before the exec.
+[[noreturn]] void report_start(long long paintedUs, long long paintedKib, long long settledUs, long long settledKib) {
+    std::printf("painted %lld %lld %lld %lld %lld %lld\n", g_mainUs, g_mainKib, paintedUs, paintedKib, settledUs,
+                settledKib);
     std::fflush(stdout);
     _exit(0);
+}
+
+[[noreturn]] void report_painted() {
+    const long long now = monotonic_us();
+    const long long peak = peak_kib();
+    report_start(now, peak, now, peak);
 }
 
 PrayerMainQt* main_window() {
@@ -92,17 +105,27 @@ PrayerMainQt* main_window() {
     return nullptr;
 }
 
-// Watches the program for the first paint of a day's list with its prayers.
+// Watches the program for the first paint of a day's list with its prayers,
+// then for the window to settle.
 class OursWatcher : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && is_filled_list(watched)) {
-            report_painted();
+        if (m_paintedUs == 0 && event->type() == QEvent::Paint && is_filled_list(watched)) {
+            m_paintedUs = monotonic_us();
+            m_paintedKib = peak_kib();
+            QCoreApplication::postEvent(this, new QEvent(kSettledEvent), Qt::LowEventPriority);
         }
         return false;
     }
+    bool event(QEvent* event) override {
+        if (event->type() == kSettledEvent) report_start(m_paintedUs, m_paintedKib, monotonic_us(), peak_kib());
+        return QObject::event(event);
+    }
 
 private:
+    static constexpr QEvent::Type kSettledEvent = QEvent::Type(QEvent::User + 1);
+    long long m_paintedUs = 0;
+    long long m_paintedKib = 0;
     static bool is_filled_list(QObject* watched) {
         if (watched->parent() == nullptr || watched->parent()->objectName() != "prayList") return false;
         PrayerMainQt* window = main_window();
@@ -220,6 +243,8 @@ struct ChildRun {
     double paintedMs = 0;
     double mainMib = 0;
     double peakMib = 0;
+    double settledMs = 0;
+    double settledMib = 0;
 };
 
 std::string self_path() {
@@ -286,13 +311,15 @@ ChildRun run_child(const std::string& kind, const std::string& file, const std::
     ChildRun run;
     std::istringstream line(text);
     std::string mark;
-    long long mainUs = 0, mainKib = 0, paintedUs = 0, peakKib = 0;
-    if (!(line >> mark >> mainUs >> mainKib >> paintedUs >> peakKib) || mark != "painted")
+    long long mainUs = 0, mainKib = 0, paintedUs = 0, peakKib = 0, settledUs = 0, settledKib = 0;
+    if (!(line >> mark >> mainUs >> mainKib >> paintedUs >> peakKib >> settledUs >> settledKib) || mark != "painted")
         throw std::runtime_error(kind + " child did not paint: " + text);
     run.mainMs = static_cast<double>(mainUs - spawnUs) / 1e3;
     run.paintedMs = static_cast<double>(paintedUs - spawnUs) / 1e3;
     run.mainMib = static_cast<double>(mainKib) / 1024.0;
     run.peakMib = static_cast<double>(peakKib) / 1024.0;
+    run.settledMs = static_cast<double>(settledUs - spawnUs) / 1e3;
+    run.settledMib = static_cast<double>(settledKib) / 1024.0;
     return run;
 }
 
@@ -334,7 +361,8 @@ ChildRun start_ours(int prayers, const std::string& file) {
 void BM_StartToMainWindow(benchmark::State& state) {
     const int prayers = static_cast<int>(state.range(0));
     const StartFiles& made = start_files(prayers);
-    double oursMs = 0, oursMib = 0, peerMs = 0, peerMib = 0, premainMs = 0, premainMib = 0;
+    double oursMs = 0, oursMib = 0, peerMs = 0, peerMib = 0, premainMs = 0, premainMib = 0, settledMs = 0,
+           settledMib = 0;
     for (auto _ : state) {
         const std::string peerHome = run_folder() + "/peer" + std::to_string(prayers);
         const ChildRun ours = start_ours(prayers, made.prayerFile);
@@ -342,6 +370,8 @@ void BM_StartToMainWindow(benchmark::State& state) {
         QDir(QString::fromStdString(peerHome)).removeRecursively();
         oursMs += ours.paintedMs;
         oursMib += ours.peakMib;
+        settledMs += ours.settledMs;
+        settledMib += ours.settledMib;
         peerMs += peer.paintedMs;
         peerMib += peer.peakMib;
         premainMs += peer.mainMs;
@@ -354,6 +384,9 @@ void BM_StartToMainWindow(benchmark::State& state) {
     state.counters["ours_mib"] = oursMib / runs;
     state.counters["peer_mib"] = peerMib / runs;
     state.counters["mem_ratio"] = oursMib / peerMib;
+    state.counters["settled_ms"] = settledMs / runs;
+    state.counters["settled_ratio"] = settledMs / peerMs;
+    state.counters["settled_mib"] = settledMib / runs;
     state.counters["premain_ms"] = premainMs / runs;
     state.counters["premain_mib"] = premainMib / runs;
 }

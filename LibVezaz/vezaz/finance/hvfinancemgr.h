@@ -178,6 +178,9 @@ private:
     int rebuild(const HVDate& now, FirstPassMarks* marks);
     // Emptied by rebuild_balances, or with no transaction.
     bool sets_emptied() const { return transactions().size() == 0 && new_count() == 0; }
+    // No transaction, account or budget, the first pass done and the set of
+    // all as its last update left it: a pass would sum nothing again.
+    bool nothing_to_update() const;
     // The span of the budget breakdown setting; whole is transaction_span().
     HVDateSlot breakdown_span(const HVDate& now, const HVDateSlot& whole) const;
     // transaction_span's ends as they grow over the transactions, with their

@@ -68,6 +68,7 @@ bool same_instants(const HVDTransaction* a, const HVDTransaction* b) {
 // rebuild after them takes in, as after any change; when they change
 // nothing, the sets are those that a rebuild after them would make.
 int HVFinanceMgr::daily_update(int reason) {
+    if (nothing_to_update()) return HVErrC_ok;
     if ((reason == kFullRecalculation || !m_firstRollover) && m_vezaz->linked_copies_settled(kLinkedCopyGraceSeconds)) {
         m_firstRollover = true;
         const HVDate now = HVDate::now();
@@ -83,6 +84,15 @@ int HVFinanceMgr::daily_update(int reason) {
         if (is_error(rebuild(HVDate::now(), nullptr))) return trace_error(HV_LOCATION);
     }
     return HVErrC_ok;
+}
+
+// Without a finance record every figure a rebuild leaves is 0, whatever the
+// clock or the breakdown: a file of another domain pays nothing for finance
+// in its commits. A record added, a reset (a load, a resolve, a sync) or the
+// first pass after a load sends the pass the whole way again.
+bool HVFinanceMgr::nothing_to_update() const {
+    return m_firstRollover && m_data->m_transactionContainer.size() == 0 && m_data->m_accountContainer.size() == 0 &&
+           m_data->m_budgetContainer.size() == 0 && as_updated(-1);
 }
 
 // ---------------------------------------------------------------------------
