@@ -201,6 +201,9 @@ protected:
     void start_refusing(const hvtest::SaveRefusal& r) {
         // The exit status is the program's own only while it is the application object.
         ASSERT_EQ(HVApplicationQt::instance(), &m_app) << "an application object made before stands in for it";
+        // The error log, as the program keeps it.
+        delete_file(m_app.error_log_path(), false);
+        ASSERT_EQ(m_app.init_errors(), HVErrC_ok);
         const bool fullDisk = r.full_disk();
         const std::string folder = fullDisk ? m_disk.folder() : hvtest::fresh_dir("prayermainrefusing");
         ASSERT_TRUE(start(folder));
@@ -226,6 +229,15 @@ protected:
         dbwintest::expect_refused_save_told(texts, m_path, r.error);
         EXPECT_TRUE(file_exists(companion_file_path(m_path) + ".bpu"));
         EXPECT_EQ(reopened_summaries(m_path), std::vector<std::string>{"Healing 3"});
+    }
+
+    // The error log holds what the user was told, never "Internal program
+    // error.": every entry of the refused save says it in words.
+    void expect_logged_as_told(const std::vector<std::string>& texts) const {
+        const std::string log = hvtest::read_file(m_app.error_log_path());
+        EXPECT_EQ(log.find("Internal program error."), std::string::npos) << log;
+        ASSERT_FALSE(texts.empty());
+        EXPECT_NE(log.find("  Aspect 1: " + texts[0] + "\n"), std::string::npos) << log;
     }
 
     hvtest::FullDisk m_disk{"prayermainrefusingdisk", "256k"};
@@ -259,6 +271,7 @@ TEST_P(PrayerMainEnd, ARefusedSaveOnTheWayOutIsToldAndTheProgramEndsNormally) {
     else
         EXPECT_FALSE(m_app.main_window()->isVisible());
     expect_told_and_kept_after_end(texts, c.refusal);
+    expect_logged_as_told(texts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Refused, PrayerMainEnd, ::testing::ValuesIn(kEndCases),
@@ -283,6 +296,7 @@ TEST_P(PrayerMainSave, ARefusedSaveIsToldAndTheProgramGoesOn) {
     EXPECT_TRUE(m_app.main_window()->isVisible());
     EXPECT_TRUE(m_app.main_window()->database()->changed_since_full_write());
     expect_told_and_kept_after_end(texts, r);
+    expect_logged_as_told(texts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Refused, PrayerMainSave, ::testing::ValuesIn(hvtest::kSaveRefusals),

@@ -506,7 +506,6 @@ void HVDBManagerQt::file_open_selected(string fileName) {
 void HVDBManagerQt::file_saveas_selected(string fileName) {
     if (fileName.empty()) return;
     const std::string path = with_extension(fileName);
-    if (!shown_below_warning(HVApplication::instance()->add_recent_file(path, 0))) return;
     HVDatabase* db = database();
     const int status = guarded_step(
         [this, db, &path] {
@@ -516,8 +515,11 @@ void HVDBManagerQt::file_saveas_selected(string fileName) {
         },
         HV_LOCATION);
     // A new file the disk or its folder refused leaves the database under
-    // its own name, the edits kept: the user may choose another place.
-    display_error_status(status, kRefusedSaveQuitSeverity);
+    // its own name, the edits kept: the user may choose another place. Only
+    // a file that was saved is offered among the recent ones (a settings
+    // file the disk refuses is told the same way).
+    const int shown = is_error(status) ? status : HVApplication::instance()->add_recent_file(path, 0);
+    display_error_status(shown, kRefusedSaveQuitSeverity);
 }
 
 // Whatever ends the program, the open databases are first closed as Quit

@@ -229,11 +229,12 @@ void HVDBManagerQt::notify_context(QPoint pos, HVId id) {
     show_status(guarded_step([this, &pos, &id] { return notification_context(pos, id); }, HV_LOCATION));
 }
 
+// A copy that the disk or the file refused is told in words and the program
+// goes on with the edits in the journal; the specs wait until a copy is made.
 void HVDBManagerQt::start_spec_confirm(string answer) {
     const int status = guarded_step(
         [this, &answer] {
-            if (is_yes(answer) && display_error_status(guarded_step([this] { return save(); }, HV_LOCATION), 2) >= 2)
-                return static_cast<int>(HVErrC_ok);
+            if (is_yes(answer) && show_save() >= 2) return static_cast<int>(HVErrC_ok);
             impl->m_checkSpecs = true;
             impl->m_checkQueries = true;
             return open_spec_list(-1);

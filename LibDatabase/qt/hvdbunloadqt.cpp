@@ -150,7 +150,7 @@ void HVDBUnloadQt::step1() {
         return;
     }
     if (m_database->auto_save()) {
-        if (!stopped(save_database())) step2();
+        if (!save_stopped()) step2();
         return;
     }
     ask("Save", m_database->file_name() + " has changes and needs to be saved.", kSave, kDiscard, kCancel,

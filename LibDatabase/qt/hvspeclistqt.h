@@ -5,6 +5,7 @@
 #include "LibGui/qt/window/hvmetatypesqt.h"
 #include "LibGui/qt/window/hvslotqt.h"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -94,6 +95,8 @@ private:
     int fail_build(int status, int id);
     int refuse_delete(const std::string& text);
     int check_spec_deletable(int id, std::string& names, bool& stop);
+    bool step_stopped(const std::function<int()>& step);
+    int save_step();
     int delete_listed(const HVIdList& ids);
     int delete_one(int id);
     int merge_specs(int fromId, int toId);

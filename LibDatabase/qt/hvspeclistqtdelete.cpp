@@ -4,10 +4,12 @@
 
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/error/hvstepguard.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/query/hvquery.h"
+#include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibGui/qt/dialog/hvmessageboxqt.h"
 #include "LibGui/qt/widget/hvtreewidgetqt.h"
 
@@ -106,16 +108,27 @@ int HVSpecListQt::delete_one(int id) {
     return status;
 }
 
+// A step that the disk or the file refused (a full disk) is told in words and
+// the dialog goes on: the change stays in memory and the next step or save
+// writes it. True when the step failed, which ends the request.
+bool HVSpecListQt::step_stopped(const std::function<int()>& step) {
+    return display_error_status(guarded_step(step, HV_LOCATION), HVDBManagerQt::kRefusedSaveQuitSeverity) >= 2;
+}
+
+int HVSpecListQt::save_step() {
+    return step_stopped([this] { return m_database->save_changes(kSaveLabel); }) ? HVErrC_okCancel : HVErrC_ok;
+}
+
 // Each deletion is its own undoable step; what is left is saved as one more.
 int HVSpecListQt::delete_listed(const HVIdList& ids) {
     for (const HVId& id : ids)
-        if (display_error_status(delete_one(id.m_id), 2) >= 2) return HVErrC_okCancel;
-    if (display_error_status(m_database->save_changes(kSaveLabel), 2) >= 2) return HVErrC_okCancel;
-    return HVErrC_ok;
+        if (step_stopped([this, &id] { return delete_one(id.m_id); })) return HVErrC_okCancel;
+    return save_step();
 }
 
+// The list shows what memory holds, a deletion whose step was refused too.
 void HVSpecListQt::confirm_delete(string button, HVIdList ids) {
-    if (button == HVMessageBox::ButtonYes && delete_listed(ids) != HVErrC_ok) return;
+    if (button == HVMessageBox::ButtonYes) delete_listed(ids);
     end_slot(update_display());
 }
 
@@ -131,16 +144,14 @@ int HVSpecListQt::merge_specs(int fromId, int toId) {
     }
     if (is_error(m_database->replace_id_everywhere(fromId, toId)) || is_error(m_database->replace_id(fromId, toId)))
         return trace_error(HV_LOCATION);
-    if (display_error_status(m_database->save_changes(kSaveLabel), 2) >= 2) return HVErrC_okCancel;
-    if (display_error_status(delete_one(fromId), 2) >= 2) return HVErrC_okCancel;
-    if (display_error_status(m_database->save_changes(kSaveLabel), 2) >= 2) return HVErrC_okCancel;
-    return HVErrC_ok;
+    if (save_step() != HVErrC_ok || step_stopped([this, fromId] { return delete_one(fromId); })) return HVErrC_okCancel;
+    return save_step();
 }
 
 void HVSpecListQt::confirm_merge(string button, HVIdList ids) {
     if (button == HVMessageBox::ButtonYes && ids.size() == 2) {
         const int status = merge_specs(ids.at(0).m_id, ids.at(1).m_id);
-        if (display_error_status(status, 2) >= 2 || status == HVErrC_okCancel) return;
+        if (display_error_status(status, 2) >= 2) return;
     }
     end_slot(update_display());
 }

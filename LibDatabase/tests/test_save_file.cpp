@@ -406,7 +406,8 @@ TEST_F(SaveFileTest, AFailedVerificationPutsThePreviousFileBack) {
     const std::string log = HVLog::instance()->read("cloud");
     EXPECT_NE(std::string::npos, log.find("!Failed Validate"));
     EXPECT_NE(std::string::npos, log.find("@verify Failed"));
-    // Saved as another name, the copy of the file it started from is put back.
+    // Saved as another name, the copy of the file it started from is put
+    // back, and then goes with the Save As that made it.
     const std::string other = path("copy.hvprayer");
     remove_companions(other);
     const std::string moved = hvtest::thrown_message([&] {
@@ -414,7 +415,8 @@ TEST_F(SaveFileTest, AFailedVerificationPutsThePreviousFileBack) {
         EXPECT_EQ("Unable to load database " + other + ".\nMoved " + other + ".old-XXXXXX back to " + other,
                   savetest::masked(HVError::instance()->current_detail()->message(0), other + ".old"));
     });
-    EXPECT_EQ(previous, hvtest::read_file(other));
+    EXPECT_FALSE(exists(other));
+    EXPECT_EQ(m_file, m_database->file_name());
 }
 
 TEST_F(SaveFileTest, SaveAsTakesTheCompanionsAlong) {
@@ -444,22 +446,31 @@ TEST_F(SaveFileTest, SaveAsTakesTheCompanionsAlong) {
     EXPECT_FALSE(m_database->changed_since_full_write());
 }
 
-class RefusedSaveAs : public SaveFileTest, public ::testing::WithParamInterface<hvtest::SaveRefusal> {};
+class RefusedSaveAs : public SaveFileTest, public ::testing::WithParamInterface<hvtest::SaveRefusal> {
+protected:
+    // The database saved under its file with an edit since; the folder the
+    // Save As goes to.
+    std::string saved_and_edited() {
+        m_database = hvtest::loaded_database();
+        EXPECT_TRUE(m_database);
+        edit();
+        EXPECT_EQ(0, m_database->save_as(m_file, false));
+        edit();
+        const std::string folder = path("elsewhere");
+        EXPECT_EQ(0, ::mkdir(folder.c_str(), 0700));
+        return folder;
+    }
+};
 
 // The new file's copy is written, then its folder refuses the save itself:
 // the database returns to its own name with its journal, the edits still to
 // be saved, and the words name the new file and where the edits are kept.
 TEST_P(RefusedSaveAs, AfterTheCopyTakesTheNameAndTheJournalBack) {
     const hvtest::SaveRefusal& r = GetParam();
-    m_database = hvtest::loaded_database();
-    ASSERT_TRUE(m_database);
-    edit();
-    ASSERT_EQ(0, m_database->save_as(m_file, false));
-    edit();
+    const std::string folder = saved_and_edited();
+    if (HasFailure()) return;
     ASSERT_TRUE(hvtest::write_file(companion(".bpu"), "session"));
     const std::string index = hvtest::read_file(companion(".hvdbindex"));
-    const std::string folder = path("elsewhere");
-    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
     const std::string moved = folder + "/moved.hvprayer";
     HVFolderTestIosSeam refusing(folder);
     // The first of each kind writes the copy.
@@ -480,6 +491,21 @@ TEST_P(RefusedSaveAs, AfterTheCopyTakesTheNameAndTheJournalBack) {
     EXPECT_TRUE(exists(companion(".hvdbbase")));
     const std::string target = companion_file_path(moved);
     for (const char* ending : {".bpu", ".hvdbindex", ".hvdbbase"}) EXPECT_FALSE(exists(target + ending)) << ending;
+    EXPECT_FALSE(exists(moved)) << "the copy this save as made goes with it";
+}
+
+// A file that lay at the new name before a Save As that fails stays there:
+// only a copy the Save As made itself is taken back.
+TEST_P(RefusedSaveAs, LeavesAFileThatWasThereBefore) {
+    const hvtest::SaveRefusal& r = GetParam();
+    const std::string moved = saved_and_edited() + "/moved.hvprayer";
+    if (HasFailure()) return;
+    ASSERT_TRUE(hvtest::write_file(moved, "there before"));
+    HVFolderTestIosSeam refusing(directory_part(moved));
+    refusing.fail_kind_from(r.call, r.error, 2);
+    hvtest::thrown_message([&] { EXPECT_EQ(2, status_severity(m_database->save_as(moved, false))); });
+    EXPECT_EQ(m_file, m_database->file_name());
+    EXPECT_TRUE(exists(moved));
 }
 
 // The refusals a folder makes (the seam sees no path for a write).

@@ -29,6 +29,19 @@ int refuse_unloaded(const std::string& fileName) {
     return report_error(HVErrC_DatabaseNotLoaded, HV_LOCATION, "Database file %s not loaded.", fileName.c_str());
 }
 
+// A step the disk or the file refused (a full disk) is told in words: the
+// file, the system's reason, and that the change waits in memory for the
+// next step or save, which write it.
+int tell_refused_step(const std::string& file) {
+    const int status = trace_error(HV_LOCATION);
+    if (status_severity(status) != 2) return status;
+    const std::string reason = HVError::instance()->current_message(0);
+    set_user_message("%s could not be saved:\n%s\nYour change is kept while the file is open: the next change or "
+                     "save writes it.",
+                     file.c_str(), reason.substr(0, reason.find('\n')).c_str());
+    return status;
+}
+
 // Changes not in a step yet become a step of their own.
 int save_pending_step(HVDatabase& database, const HVDatabaseImpl& impl) {
     if (!database.has_changes_since(impl.m_lastPartialWrite, false)) return HVErrC_ok;
@@ -183,7 +196,7 @@ int HVDatabase::write_session_step(const std::string& undoLabel) {
     const HVDBJournal::StepWriter write = [&](std::string& step, bool startOfSession) {
         return write_file_text(step, since, startOfSession, undoLabel, 0);
     };
-    if (is_error(impl->m_journal.append_step(write))) return trace_error(HV_LOCATION);
+    if (is_error(impl->m_journal.append_step(write))) return tell_refused_step(impl->m_completeFile);
     note_step_images(*this, *impl, since, undoLabel);
     impl->m_lastPartialWrite = HVUpdateCounter::main_counter(true);
     return HVErrC_ok;

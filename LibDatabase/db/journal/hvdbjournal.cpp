@@ -276,9 +276,11 @@ int HVDBJournal::append_step(const StepWriter& write) {
     if (is_error(status)) {
         m_dbIndex.cancel_pending();
         m_checkSessionTail = true;
+        // The disk's own report, with its reason, is what the user is told:
+        // a refusal the user can meet (a full disk), not a fault of ours.
         if (HVError::instance()->current_code() == HVErrC_FileOpen)
-            return report_error(HVErrC_FileCreate, HV_LOCATION, "Could not create the file %s", m_partialFile.c_str());
-        return report_error(HVErrC_FileWrite, HV_LOCATION, "Failed write of %s", m_partialFile.c_str());
+            return trace_error(HV_LOCATION, "Could not create the file %s", m_partialFile.c_str());
+        return trace_error(HV_LOCATION, "Failed write of %s", m_partialFile.c_str());
     }
     m_firstPartialWrite = false;
     m_sessionHeld = true;

@@ -9,6 +9,7 @@
 #include "LibCore/application/hvappstatussetter.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/error/hverrorsilence.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibCore/fileutils/hvsha256.h"
@@ -200,11 +201,18 @@ void tell_refused_save(const std::string& file, const std::string& keptIn) {
 }
 
 // After a failed save as, the name and the journal return to the file saved
-// from; the copy made as the new file's first content stays, as it was.
-int back_to_file(HVDatabase& database, HVDatabaseImpl& impl, const std::string& oldFile) {
+// from, and a new file the save as made goes: nothing is left at the new
+// name that the user did not have there. What is told is the save's failure,
+// not that of this tidying.
+int back_to_file(HVDatabase& database, HVDatabaseImpl& impl, const std::string& oldFile,
+                 const std::string& madeFile) {
     const HVDBJournal::Files newJournal = impl.m_journal.files();
     if (is_error(database.set_file_names(oldFile)) || is_error(impl.m_journal.move_files_from(newJournal)))
         return trace_error(HV_LOCATION);
+    if (!madeFile.empty()) {
+        const HVErrorSilence quiet;
+        delete_file(madeFile, false);
+    }
     return HVErrC_ok;
 }
 
@@ -229,6 +237,8 @@ int HVDatabase::save_as(const std::string& fileName, bool allLinks) {
         impl->m_store.forget_identity();
         return save(true, allLinks, true);
     }
+    // Only a file this call makes is taken back when it fails.
+    const std::string madeFile = file_exists(fileName) ? std::string() : fileName;
     if (!oldFile.empty() && file_exists(oldFile) && is_error(HVSaveFile::copy_into_place(oldFile, fileName))) {
         if (status_severity(current_error_status()) == 2) tell_refused_save(fileName, oldFile);
         return trace_error(HV_LOCATION);
@@ -238,7 +248,7 @@ int HVDatabase::save_as(const std::string& fileName, bool allLinks) {
     if (!is_error(status)) status = impl->m_journal.move_files_from(oldJournal);
     if (!is_error(status)) status = save(true, allLinks, true);
     if (!is_error(status)) return HVErrC_ok;
-    if (is_error(back_to_file(*this, *impl, oldFile))) return trace_error(HV_LOCATION);
+    if (is_error(back_to_file(*this, *impl, oldFile, madeFile))) return trace_error(HV_LOCATION);
     if (status_severity(status) == 2) tell_refused_save(fileName, oldFile);
     return trace_error(HV_LOCATION);
 }

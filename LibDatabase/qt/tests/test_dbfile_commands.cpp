@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -233,6 +234,10 @@ TEST_P(RefusedSaveAsTest, IsToldAndTheFileKeepsItsNameAndJournal) {
     EXPECT_NE(texts[0].find("\nYour edits are kept in " + path + ": they are there again when it is next opened."),
               std::string::npos)
         << texts[0];
+    // Nothing at the new name is offered or left: the copy made there went.
+    const std::vector<std::string>& recent = HVApplication::instance()->recent_files();
+    EXPECT_EQ(std::find(recent.begin(), recent.end(), target), recent.end()) << ::testing::PrintToString(recent);
+    EXPECT_FALSE(file_exists(target));
     window.reset();
     TestDBWindow next;
     ASSERT_TRUE(next.open_file(path));

@@ -301,6 +301,9 @@ TEST_F(FirstSaveTest, AFullDiskAtTheFirstSaveIsToldInWordsAndTheProgramGoesOn) {
     // An earlier test's request to end the program would close every dialog at once.
     dbwintest::forget_exit_request();
     m_folder = disk.folder();
+    // The error log, as the program keeps it.
+    delete_file(m_app.error_log_path(), false);
+    ASSERT_EQ(m_app.init_errors(), HVErrC_ok);
     auto* database = new FirstPassFillsTheDisk(disk);
     std::vector<std::string> texts;
     {
@@ -322,6 +325,10 @@ TEST_F(FirstSaveTest, AFullDiskAtTheFirstSaveIsToldInWordsAndTheProgramGoesOn) {
     EXPECT_EQ(texts[0], m_path + " could not be saved:\nCould not write " + companion_file_path(m_path) +
                             ".hvdbbase (No space left on device)\nYour edits are kept: they are there again when it "
                             "is next opened.");
+    // The log says what the user was told, never "Internal program error.".
+    const std::string log = hvtest::read_file(m_app.error_log_path());
+    EXPECT_EQ(log.find("Internal program error."), std::string::npos) << log;
+    EXPECT_NE(log.find("  Aspect 1: " + texts[0] + "\n"), std::string::npos) << log;
     m_window.reset();
     EXPECT_TRUE(disk.empty());
 }

@@ -3,12 +3,15 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibDatabase/db/script/hvdbscript.h"
 #include "LibDatabase/qt/tests/dbcmdtestsupport.h"
+#include "LibDatabase/qt/tests/refusedsavetestsupport.h"
 
 #include "LibGui/qt/notify/hvnotifylistqt.h"
 #include "LibGui/qt/widget/hvtreewidgetqt.h"
 
 #include <QAction>
 #include <QMenu>
+
+#include <iterator>
 
 namespace {
 
@@ -115,6 +118,43 @@ TEST_F(Notify, ActivatingTheSpecErrorWithChangesAsksFirst) {
         EXPECT_EQ(answers.titles().back(), "Database Schema");
         EXPECT_EQ(window->db()->changed_since_full_write(), !c.saved) << c.button;
     }
+}
+
+// The copy asked for before the specs are edited that the file or its folder
+// refuses is told in the program's own error dialog in words that name the
+// file, the reason and that the edits are kept; its OK leaves the program
+// running with the edits unsaved, and the list waits until a copy is made.
+// The file refused through the seam: a full disk's write names no file to it.
+TEST_F(Notify, ACopyRefusedBeforeTheSpecEditIsToldAndTheProgramGoesOn) {
+    const std::string path = window->db()->file_name();
+    ASSERT_FALSE(path.empty());
+    for (auto r = std::begin(hvtest::kSaveRefusals) + 1; r != std::end(hvtest::kSaveRefusals); ++r) {
+        SCOPED_TRACE(r->name);
+        dbwintest::commit_new_record(*window->db());
+        std::vector<std::string> texts;
+        std::vector<QString> titles;
+        {
+            HVFolderTestIosSeam refusing(directory_part(path));
+            refusing.fail_kind_from(r->call, r->error, 1);
+            hvguitest::AnsweredErrorDialog dialog({press(1)});
+            dialog.run([this] {
+                window->notify_triggered(HVId(kSpecError));
+                deliver_answers();
+                // What the dialog's OK queued has run by then.
+                QCoreApplication::sendPostedEvents();
+            });
+            texts = dialog.texts;
+            titles = dialog.answerer().titles();
+        }
+        EXPECT_EQ(HVApplicationQt::instance()->exit_status(), HVErrC_ok);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->db()->changed_since_full_write());
+        EXPECT_TRUE(window->db()->is_loaded());
+        EXPECT_EQ(titles.size(), 2u) << "the question and the error, no schema dialog";
+        dbwintest::expect_refused_save_told(texts, path, r->error);
+    }
+    // A dialog that ended the program asks no later event loop to end.
+    dbwintest::forget_exit_request();
 }
 
 TEST_F(Notify, TheNotificationListReachesTheWindow) {

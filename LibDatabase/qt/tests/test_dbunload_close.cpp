@@ -222,39 +222,53 @@ TEST_F(UnloadTest, AFailingSaveIsShownAndKeepsTheDatabaseOpen) {
     EXPECT_EQ(before, hvtest::read_file(path));
 }
 
-class UnloadRefused : public UnloadTest, public ::testing::WithParamInterface<hvtest::SaveRefusal> {};
+class UnloadRefused : public UnloadTest, public ::testing::WithParamInterface<hvtest::SaveRefusal> {
+protected:
+    // Runs the wizard on a changed file whose folder refuses saves as the
+    // refusal says, Save answered when the wizard asks (it does not with
+    // auto-save on); told in words, and the program goes on with the
+    // database open, the edit there when the file is next opened.
+    void expect_refused_save_told_and_kept(bool autoSave) {
+        const hvtest::SaveRefusal& r = GetParam();
+        const std::string path = open_changed(autoSave);
+        const int records = m_window->db()->object_slot_count();
+        Ends ends;
+        std::vector<std::string> texts;
+        {
+            HVFolderTestIosSeam refusing(directory_part(path));
+            refusing.fail_kind_from(r.call, r.error, 1);
+            std::vector<ModalAnswerer::Answer> question;
+            if (!autoSave) question.push_back(press("Save"));
+            hvguitest::AnsweredErrorDialog dialog(question);
+            ends = unload(true, dialog.answerer());
+            // What the dialog's OK queued has run by then.
+            QCoreApplication::sendPostedEvents();
+            texts = dialog.texts;
+        }
+        EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
+        EXPECT_EQ(Ends{"failed"}, ends);
+        EXPECT_TRUE(m_window->db()->is_loaded());
+        EXPECT_TRUE(m_window->db()->changed_since_full_write());
+        // A dialog that ended the program asks no later event loop to end.
+        dbwintest::forget_exit_request();
+        dbwintest::expect_refused_save_told(texts, path, r.error);
+        m_window.reset();
+        dbwintest::TestDBWindow next;
+        ASSERT_TRUE(next.open_file(path));
+        EXPECT_EQ(next.db()->object_slot_count(), records);
+        next.close_database();
+    }
+};
 
 // The save chosen at the unload's question that the file or its folder
 // refuses is told in the program's own error dialog in words that name the file, the
 // reason and that the edits are kept; its OK leaves the program running with
 // the database open, and the edit is there when the file is next opened.
-TEST_P(UnloadRefused, ARefusedSaveIsToldAndTheProgramGoesOn) {
-    const hvtest::SaveRefusal& r = GetParam();
-    const std::string path = open_changed(false);
-    const int records = m_window->db()->object_slot_count();
-    Ends ends;
-    std::vector<std::string> texts;
-    {
-        HVFolderTestIosSeam refusing(directory_part(path));
-        refusing.fail_kind_from(r.call, r.error, 1);
-        hvguitest::AnsweredErrorDialog dialog({press("Save")});
-        ends = unload(true, dialog.answerer());
-        // What the dialog's OK queued has run by then.
-        QCoreApplication::sendPostedEvents();
-        texts = dialog.texts;
-    }
-    EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
-    dbwintest::forget_exit_request();
-    EXPECT_EQ(Ends{"failed"}, ends);
-    EXPECT_TRUE(m_window->db()->is_loaded());
-    EXPECT_TRUE(m_window->db()->changed_since_full_write());
-    dbwintest::expect_refused_save_told(texts, path, r.error);
-    m_window.reset();
-    dbwintest::TestDBWindow next;
-    ASSERT_TRUE(next.open_file(path));
-    EXPECT_EQ(next.db()->object_slot_count(), records);
-    next.close_database();
-}
+TEST_P(UnloadRefused, ARefusedSaveIsToldAndTheProgramGoesOn) { expect_refused_save_told_and_kept(false); }
+
+// So is the save the wizard makes by itself when auto-save is on (it runs
+// the close when a linked copy is behind or being written).
+TEST_P(UnloadRefused, ARefusedAutoSaveIsToldAndTheProgramGoesOn) { expect_refused_save_told_and_kept(true); }
 
 // The file refused through the seam: the real full disk is met by the
 // window's own saves.

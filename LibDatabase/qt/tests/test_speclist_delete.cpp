@@ -6,11 +6,15 @@
 #include "LibDatabase/db/journal/hvdbindex.h"
 #include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
+#include "LibGui/qt/tests/errordlgtestsupport.h"
+#include "tests/support/iosseamtestsupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 using hvguitest::ModalAnswerer;
 using namespace schematest;
@@ -191,3 +195,67 @@ TEST_F(SchemaDelete, AnIdThatNamesNothingIsShownAndTheOthersAreStillOffered) {
     ASSERT_EQ(m_errors.shown().size(), 1u);
     EXPECT_EQ(m_errors.shown().front().message(0), "Could not locate spec ID 999 in the database.");
 }
+
+namespace {
+
+// What the user asks of the schema dialog while the disk is full: a plain
+// deletion, and a deletion that merges a used spec into its twin.
+struct RefusedStepCase {
+    const char* name;
+    const char* row;
+};
+
+const RefusedStepCase kRefusedSteps[] = {{"Delete", "OS: Spare"}, {"Merge", "OS: Visit"}};
+
+void PrintTo(const RefusedStepCase& c, std::ostream* out) { *out << c.name; }
+
+class SchemaDeleteRefused : public SchemaDelete, public ::testing::WithParamInterface<RefusedStepCase> {
+protected:
+    // Deletes the row (Yes to its question, or to the merge's) with the
+    // step's write refused as on a full disk, the program's own error
+    // dialog answered OK; what it said.
+    std::vector<std::string> delete_on_a_full_disk(const std::string& row) {
+        const HVErrorPresenter former = set_error_presenter(&HVErrorQt::present_error);
+        std::vector<std::string> texts;
+        HVTestIosSeam fullDisk;
+        fullDisk.fail_kind(HVIosSeam::Write, ENOSPC, 1);
+        delete_rows({row}, "Yes",
+                    {[&texts](QWidget* dialog) {
+                         texts.push_back(dialog->findChild<QLabel*>("errorField")->text().toStdString());
+                         hvguitest::click(dialog, "okButton");
+                     }});
+        set_error_presenter(former);
+        return texts;
+    }
+};
+
+}  // namespace
+
+// A deletion or merge whose step the disk refuses is told in the program's
+// own error dialog in words that name the file, the reason and that the
+// change is kept; its OK leaves the program running, the list shows what
+// memory holds, and the next save writes it.
+TEST_P(SchemaDeleteRefused, IsToldInWordsAndKeptForTheNextSave) {
+    const RefusedStepCase& c = GetParam();
+    const bool merge = std::string(c.name) == "Merge";
+    const std::vector<std::string> texts = delete_on_a_full_disk(c.row);
+    EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
+    ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts[0].rfind(db()->file_name() + " could not be saved:\n", 0), 0u) << texts[0];
+    EXPECT_NE(texts[0].find(std::strerror(ENOSPC)), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("\nYour change is kept while the file is open: the next change or save writes it."),
+              std::string::npos)
+        << texts[0];
+    ASSERT_EQ(db()->save(true, false, true), HVErrC_ok);
+    HVDatabase reopened("HarvoltTest");
+    ASSERT_EQ(reopened.open_read_only(db()->file_name(), true, false), HVErrC_ok);
+    if (merge) {
+        for (int id : m_schema.visitRecords) EXPECT_EQ(reopened.find_object(id)->spec_id(), m_schema.twin);
+    } else {
+        EXPECT_FALSE(listed(c.row));
+        EXPECT_EQ(reopened.find_live_object(m_schema.spare), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, SchemaDeleteRefused, ::testing::ValuesIn(kRefusedSteps),
+                         [](const ::testing::TestParamInfo<RefusedStepCase>& info) { return info.param.name; });

@@ -2,6 +2,7 @@
 // start, the exits of start-up and of a severe failure.
 #include "LibGui/qt/tests/guiapptestsupport.h"
 
+#include "LibCore/error/hverrdetails.h"
 #include "LibCore/param/hvparamerrors.h"
 #include "LibGui/qt/window/hvwindowqt.h"
 #include "tests/support/childprocesstestsupport.h"
@@ -131,6 +132,29 @@ TEST(Exit, ANegativeStatusEndsWithZero) {
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_EQ(returned, 0);
     EXPECT_EQ(app.exit_status(), HVErrC_ok);
+}
+
+// In the windowed program a warning, a refusal the user can meet, tells the
+// user its own report until an operation words it better, and the log
+// writes it so; a fault of the program's own stays an internal error.
+TEST(ErrorWords, AWarningIsToldByItsOwnReportUntilAnOperationWordsIt) {
+    TestAppQt app;
+    ASSERT_EQ(app.init_errors(), HVErrC_ok);
+    hvtest::QuietErrors quiet;
+    report_warning(HVErrC_FileWrite, "a:1", "Could not write %s (%s)", "/d/f.hvprayer", "No space left on device");
+    EXPECT_EQ(current_user_message(), "Could not write /d/f.hvprayer (No space left on device)");
+    trace_error("b:2", "Failed write of %s", "/d/f.hvprayer");
+    EXPECT_EQ(current_user_message(), "Could not write /d/f.hvprayer (No space left on device)");
+    set_user_message("%s", "/d/f.hvprayer could not be saved");
+    trace_error("c:3");
+    EXPECT_EQ(current_user_message(), "/d/f.hvprayer could not be saved");
+    HVError::instance()->clear_details();
+    try {
+        report_error(HVErrC_NullPointer, "d:4", "%s", "A null record");
+    } catch (const HVErrDetails&) {
+    }
+    EXPECT_EQ(current_user_message(), "Internal program error.");
+    HVError::instance()->clear_details();
 }
 
 TEST(Dump, TheApplicationObjectWritesItsHeadingThenItsBase) {

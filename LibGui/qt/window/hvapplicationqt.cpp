@@ -11,6 +11,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibDate/date/hvlocale.h"
+#include "LibGui/qt/window/hverrhandlerwords.h"
 #include "LibGui/qt/window/hvqtapp.h"
 #include "LibVezaz/vezaz/cal/food/hvnuttab.h"
 
@@ -34,7 +35,8 @@ HVApplicationQt::HVApplicationQt(int argc, char** argv, HVQtApp* qtApp, const st
       m_qtApp(qtApp),
       m_windows(false),
       m_exitStatus(HVErrC_ok),
-      m_replacingStatus(false) {
+      m_replacingStatus(false),
+      m_wordsHandler(nullptr) {
     register_hv_meta_types();
     if (m_qtApp) m_qtApp->set_application(this);
 }
@@ -43,6 +45,7 @@ HVApplicationQt::~HVApplicationQt() {
     // The food table's loader thread must end while the Qt application object
     // still stands; the program's windows, its only users, are gone by now.
     HVNuttab::release_instance();
+    remove_words_handler();
     if (m_qtApp && m_qtApp->application_qt() == this) m_qtApp->set_application(nullptr);
 }
 
@@ -52,14 +55,24 @@ std::ostream& HVApplicationQt::dump(std::ostream& out, int indent) const {
     return HVApplication::dump(out, indent + 1);
 }
 
+// The log and the dialogs say a warning in words: its handler goes in after
+// the base's, so that it is asked before the log writes the detail.
 int HVApplicationQt::init_errors() {
     int status = HVErrC_ok;
+    remove_words_handler();
     try {
         status = HVApplication::init_errors();
     } catch (...) {
         rethrow_traced_error(HV_LOCATION);
     }
+    m_wordsHandler = new HVErrHandlerWords();
+    HVError::instance()->add_handler(m_wordsHandler);
     return is_error(status) ? trace_error(HV_LOCATION) : status;
+}
+
+void HVApplicationQt::remove_words_handler() {
+    if (m_wordsHandler != nullptr && HVError::existing_instance()) HVError::instance()->remove_handler(m_wordsHandler);
+    m_wordsHandler = nullptr;
 }
 
 bool HVApplicationQt::exists() { return dynamic_cast<HVApplicationQt*>(HVApplication::instance()) != nullptr; }

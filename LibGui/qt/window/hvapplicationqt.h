@@ -10,6 +10,7 @@
 #include <string>
 
 class HVDatabase;
+class HVErrHandler;
 class HVDBManagerQt;
 class HVQtApp;
 
@@ -64,12 +65,14 @@ private:
     int run_guarded(int (HVApplication::*step)(), const std::string& location);
     bool url_can_wait(const QString& text);
     void refresh_status_strips();
+    void remove_words_handler();
 
     HVQtApp* m_qtApp;
     HVPtrArray<HVDBManagerQt> m_windows;
     std::string m_pendingUrl;
     int m_exitStatus;
     bool m_replacingStatus;
+    HVErrHandler* m_wordsHandler;
 };
 
 #endif
