@@ -3,6 +3,7 @@
 // projection to the end of a period and the fasting ratios.
 #include "LibCore/maths/hvunits.h"
 #include "LibVezaz/tests/caltotalstestsupport.h"
+#include "LibVezaz/vezaz/cal/hvcalmaintenance.h"
 #include "LibVezaz/vezaz/cal/hvcalnutrition.h"
 #include "LibVezaz/vezaz/cal/page/hvdcalpage.h"
 
@@ -159,10 +160,10 @@ TEST(CalMaintainTargets, PlannedWeightChangeWithoutAWeightGoal) {
         energy->set_units(1);
         energy->set_calculated(true);
         ASSERT_EQ(manager.recalculate_targets(utc(2026, 12, 16)), 0);
-        const std::pair<double, double> expected = manager.recommended_energy_range(c.gramsPerWeek / 7);
+        const std::pair<double, double> expected = manager.maintenance()->recommended_energy_range(c.gramsPerWeek / 7);
         EXPECT_DOUBLE_EQ(energy->minimum(), expected.first) << c.measuredKg;
         EXPECT_DOUBLE_EQ(energy->maximum(), expected.second) << c.measuredKg;
-        EXPECT_NE(expected.first, manager.recommended_energy_range(c.gramsPerWeek / 7 + 100).first);
+        EXPECT_NE(expected.first, manager.maintenance()->recommended_energy_range(c.gramsPerWeek / 7 + 100).first);
     }
 }
 
@@ -321,9 +322,9 @@ TEST(CalMaintainGoal, EnergyForTheGoalsRatesInItsDirection) {
     HVDWeightGoal& goal = world.data().m_goal;
     EXPECT_EQ(goal.energy_for_rate(&world.vezaz(), false), std::make_pair(0.0, 0.0)) << "no energy target";
     world.target(HVCalValue_Energy, -1, -1)->set_units(1);
-    EXPECT_EQ(goal.energy_for_rate(&world.vezaz(), false), manager.recommended_energy_range(-500.0 / 7));
-    EXPECT_EQ(goal.energy_for_rate(&world.vezaz(), true), manager.recommended_energy_range(-1000.0 / 7));
-    const std::pair<double, double> losing = manager.recommended_energy_range(-500.0 / 7);
+    EXPECT_EQ(goal.energy_for_rate(&world.vezaz(), false), manager.maintenance()->recommended_energy_range(-500.0 / 7));
+    EXPECT_EQ(goal.energy_for_rate(&world.vezaz(), true), manager.maintenance()->recommended_energy_range(-1000.0 / 7));
+    const std::pair<double, double> losing = manager.maintenance()->recommended_energy_range(-500.0 / 7);
     const double need = energy_need(true, 1.6, 50000, 0, 0, 0, 0, 86400, 0);
     EXPECT_EQ(losing.second, HVUnits::round_in_unit(need - 500.0 / 7 * 7000 * 4.1858 / 1000, 1, 3, false));
 }

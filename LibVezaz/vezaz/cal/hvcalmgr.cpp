@@ -701,10 +701,6 @@ HVPtrArray<HVDInput> HVCalMgr::suggested_inputs(const HVDCalTarget* target) cons
     return m_suggestions->suggested_inputs(target);
 }
 
-const HVCalRecordIndex& HVCalMgr::record_index() const { return m_maintenance->record_index(); }
-void HVCalMgr::records_changed() { m_maintenance->records_changed(); }
-int HVCalMgr::generation() const { return m_maintenance->generation(); }
-
 HVDCalPage& HVCalMgr::day_page() const { return m_calData->m_day; }
 int HVCalMgr::after_load() { return m_maintenance->after_load(); }
 int HVCalMgr::recalculate(int) { return m_maintenance->recalculate(); }
@@ -717,12 +713,6 @@ double HVCalMgr::expected_amount(const HVDCalTarget* target, const HVDate& date)
 
 int HVCalMgr::update_input_targets() { return m_maintenance->update_input_targets(); }
 int HVCalMgr::set_day(const HVDate& date) { return m_maintenance->set_day(date); }
-
-std::pair<double, double> HVCalMgr::recommended_energy_range(double ratePerDay) const {
-    return m_maintenance->recommended_energy_range(ratePerDay);
-}
-
-void HVCalMgr::clear_day_page() { m_maintenance->clear_day_page(); }
 
 int HVCalMgr::merge_settings(HVVezaz* other) { return m_merge->merge_settings(other); }
 int HVCalMgr::merge_inputs(HVDInput* kept, HVDInput* removed) { return m_merge->merge_inputs(kept, removed); }

@@ -197,7 +197,11 @@ public:
     int move_target(int targetId, bool up);
     void set_bmr_method(int method);
 
-    // What the parts give; each part's header says what each operation answers.
+    // The parts, for what is theirs alone: callers ask the part itself. The
+    // operations below that the parts carry out keep the manager as their one
+    // way in; each part's header says what each answers.
+    HVCalMaintenance* maintenance() { return m_maintenance.get(); }
+    const HVCalMaintenance* maintenance() const { return m_maintenance.get(); }
 
     // Foods and exercises from a CSV file (HVCalImport), numbers read in the
     // user's format, or in the given one: a worker thread's own copy.
@@ -270,19 +274,7 @@ public:
     double expected_amount(const HVDCalTarget* target, const HVDate& date) const;
     int update_input_targets();
     int set_day(const HVDate& date);
-    std::pair<double, double> recommended_energy_range(double ratePerDay) const;
     HVDCalPage& day_page() const;
-    // Empties the day page, keeping its day, until the next recalculation: its
-    // measurements are the vezaz's, and every load, reload (undo, redo),
-    // replace, import and merge may free them; these end in one of the two hooks.
-    void clear_day_page();
-    // The start-time index of the records, built again when they changed.
-    const HVCalRecordIndex& record_index() const;
-    // The records changed outside an update pass: the next total re-reads them.
-    void records_changed();
-    // Advanced by every update pass, load hook and records_changed: what these
-    // derive (totals, ranges, the record index) may differ after each.
-    int generation() const;
 
 private:
     // The object of the id unless it is deleted.

@@ -11,6 +11,7 @@
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcaldayflags.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
+#include "LibVezaz/vezaz/cal/hvcalmaintenance.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/hvcalnames.h"
 
@@ -180,7 +181,8 @@ HVDate HVCalReminders::first_missing_record(int& mealId) const {
         if (search.first.is_valid()) search.days.emplace(search.first.wall_clock_as_utc().start_of_day(), todayWall);
     }
     // The index holds every start's wall-clock seconds already.
-    m_manager.record_index().each_wall_start([&searches](const HVDRecord* record, long long wallSeconds) {
+    const HVCalRecordIndex& index = m_manager.maintenance()->record_index();
+    index.each_wall_start([&searches](const HVDRecord* record, long long wallSeconds) {
         if (!cal_is_live(record) || !record->time().m_start.is_valid()) return;
         const auto search = searches.find(record->meal_id());
         if (search != searches.end() && search->second.days) search->second.days->mark_wall_seconds(wallSeconds);

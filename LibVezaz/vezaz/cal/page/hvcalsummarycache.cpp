@@ -4,6 +4,7 @@
 
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdbobject.h"
+#include "LibVezaz/vezaz/cal/hvcalmaintenance.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/page/hvcalsummarypage.h"
 #include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
@@ -29,7 +30,7 @@ HVCalSummaryCache::Key HVCalSummaryCache::key_of(HVVezaz* vezaz, const HVTable& 
     key.table = &table;
     key.periodKind = periodKind;
     key.days = days;
-    key.generation = manager.generation();
+    key.generation = manager.maintenance()->generation();
     key.periods = cal_summary_periods(vezaz, periodKind, days);
     const int count = vezaz->object_slot_count();
     key.stamps.reserve(static_cast<size_t>(count));
