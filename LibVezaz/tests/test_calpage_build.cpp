@@ -4,6 +4,7 @@
 #include "LibCore/maths/hvunits.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibVezaz/tests/caltotalstestsupport.h"
+#include "LibVezaz/vezaz/cal/hvcaltotals.h"
 #include "LibVezaz/vezaz/cal/page/hvdcalpage.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +133,7 @@ struct EnergyDay {
         EXPECT_EQ(world.manager().recalculate(0), 0);
         return world.manager().day_page();
     }
-    double resting() { return world.manager().resting_energy(world.manager().day_page().date(), 86400); }
+    double resting() { return world.manager().totals()->resting_energy(world.manager().day_page().date(), 86400); }
 
     CalClock clock;
     CalWorld world;

@@ -5,6 +5,7 @@
 #include "LibVezaz/tests/caltotalstestsupport.h"
 #include "LibVezaz/vezaz/cal/hvcalmaintenance.h"
 #include "LibVezaz/vezaz/cal/hvcalnutrition.h"
+#include "LibVezaz/vezaz/cal/hvcaltotals.h"
 #include "LibVezaz/vezaz/cal/page/hvdcalpage.h"
 
 #include <gtest/gtest.h>
@@ -190,7 +191,7 @@ TEST(CalMaintainTargets, CalculatedTargetsTakeTheRecommendedRange) {
     ASSERT_EQ(manager.recalculate_targets(utc(2026, 12, 16)), 0);
     for (const HVDCalTarget* target : {weight, food, fat})
         EXPECT_FALSE(is_marked(*target)) << "a range worked out at every pass is not a change to save";
-    const double age = manager.age_at(utc(2026, 12, 16));
+    const double age = manager.totals()->age_at(utc(2026, 12, 16));
     const auto round = [](double value, int units) { return HVUnits::round_in_unit(value, units, 3, false); };
     const double weightMin = round(recommended_minimum(100, age, true, 0, 1, 1.75, 70000, -1, -1, 0, -1, -1, 0, 1), 103);
     EXPECT_DOUBLE_EQ(weight->minimum(), weightMin);

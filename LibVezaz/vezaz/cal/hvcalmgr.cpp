@@ -749,13 +749,6 @@ double HVCalMgr::average_measured_value(const HVDateSlot& slot, int valueId) con
     return m_totals->average_measured_value(slot, valueId);
 }
 
-double HVCalMgr::resting_energy(const HVDate& date, int seconds) const {
-    return m_totals->resting_energy(date, seconds);
-}
-
-double HVCalMgr::age_at(const HVDate& date) const { return m_totals->age_at(date); }
-double HVCalMgr::weight_energy(double weight) const { return m_totals->weight_energy(weight); }
-int HVCalMgr::pregnancy_stage() const { return m_totals->pregnancy_stage(); }
 HVIdString HVCalMgr::bmr_method_names() const { return m_totals->bmr_method_names(); }
 
 int HVCalMgr::fill_summary_totals(HVDateTable& table, int periodKind) const {

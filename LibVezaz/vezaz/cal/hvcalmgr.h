@@ -202,6 +202,7 @@ public:
     // way in; each part's header says what each answers.
     HVCalMaintenance* maintenance() { return m_maintenance.get(); }
     const HVCalMaintenance* maintenance() const { return m_maintenance.get(); }
+    const HVCalTotals* totals() const { return m_totals.get(); }
 
     // Foods and exercises from a CSV file (HVCalImport), numbers read in the
     // user's format, or in the given one: a worker thread's own copy.
@@ -252,10 +253,6 @@ public:
     std::pair<double, double> day_range(const HVDate& date, const HVDCalTarget* target, bool applyFast) const;
     double day_progress(const HVDate& date, const HVDCalTarget* target) const;
     double average_measured_value(const HVDateSlot& slot, int valueId) const;
-    double resting_energy(const HVDate& date, int seconds) const;
-    double age_at(const HVDate& date) const;
-    double weight_energy(double weight) const;
-    int pregnancy_stage() const;
     HVIdString bmr_method_names() const;
 
     // The summary numbers per period (HVCalPeriodTotals).
