@@ -751,30 +751,6 @@ double HVCalMgr::average_measured_value(const HVDateSlot& slot, int valueId) con
 
 HVIdString HVCalMgr::bmr_method_names() const { return m_totals->bmr_method_names(); }
 
-int HVCalMgr::fill_summary_totals(HVDateTable& table, int periodKind) const {
-    return m_periodTotals->fill_summary_totals(table, periodKind);
-}
-
-int HVCalMgr::fill_summary_day_counts(HVDateTable& table) const {
-    return m_periodTotals->fill_summary_day_counts(table);
-}
-
-int HVCalMgr::fill_summary_numbers(HVCalSummaryNumbers& numbers, int periodKind) const {
-    return m_periodTotals->fill_summary_numbers(numbers, periodKind);
-}
-
-int HVCalMgr::refill_summary_columns(HVCalSummaryNumbers& numbers, const std::vector<int>& columns) const {
-    return m_periodTotals->refill_summary_columns(numbers, columns);
-}
-
-bool HVCalMgr::summary_inputs_unchanged(const HVCalSummaryNumbers& numbers) const {
-    return m_periodTotals->summary_inputs_unchanged(numbers);
-}
-
-bool HVCalMgr::records_indexed_as_they_are(const std::vector<int>& ids) const {
-    return m_periodTotals->records_indexed_as_they_are(ids);
-}
-
 int HVCalMgr::required_version(int level) { return m_upgrade->required_version(level); }
 
 bool HVCalMgr::counts_daily_record() const { return m_due->counts_daily_record(); }

@@ -21,11 +21,9 @@ class HVCalPeriodTotals;
 class HVCalReminders;
 class HVCalSeries;
 class HVCalSuggestions;
-class HVCalSummaryNumbers;
 class HVCalTotals;
 class HVCalUpgrade;
 class HVDateSlot;
-class HVDateTable;
 class HVDate;
 class HVDBObject;
 class HVDCalFast;
@@ -203,6 +201,7 @@ public:
     HVCalMaintenance* maintenance() { return m_maintenance.get(); }
     const HVCalMaintenance* maintenance() const { return m_maintenance.get(); }
     const HVCalTotals* totals() const { return m_totals.get(); }
+    const HVCalPeriodTotals* period_totals() const { return m_periodTotals.get(); }
 
     // Foods and exercises from a CSV file (HVCalImport), numbers read in the
     // user's format, or in the given one: a worker thread's own copy.
@@ -254,14 +253,6 @@ public:
     double day_progress(const HVDate& date, const HVDCalTarget* target) const;
     double average_measured_value(const HVDateSlot& slot, int valueId) const;
     HVIdString bmr_method_names() const;
-
-    // The summary numbers per period (HVCalPeriodTotals).
-    int fill_summary_totals(HVDateTable& table, int periodKind) const;
-    int fill_summary_day_counts(HVDateTable& table) const;
-    int fill_summary_numbers(HVCalSummaryNumbers& numbers, int periodKind) const;
-    int refill_summary_columns(HVCalSummaryNumbers& numbers, const std::vector<int>& columns) const;
-    bool summary_inputs_unchanged(const HVCalSummaryNumbers& numbers) const;
-    bool records_indexed_as_they_are(const std::vector<int>& ids) const;
 
     // The upkeep (HVCalMaintenance).
     int after_load() override;

@@ -9,6 +9,7 @@
 #include "LibGui/base/data/hvdatahandlerrange.h"
 #include "LibGui/base/data/hvtable.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/cal/page/hvcalperiodtotals.h"
 #include "LibVezaz/vezaz/cal/page/hvcalsummarynumbers.h"
 #include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
@@ -86,7 +87,7 @@ int build_summary(HVVezaz* vezaz, HVTable& table, int periodKind, const std::vec
     numbers = HVCalSummaryNumbers();
     numbers.m_totals.set_layout(periods, ids);
     numbers.m_counts.set_layout(periods, ids);
-    if (is_error(manager.fill_summary_numbers(numbers, periodKind))) return trace_error(HV_LOCATION);
+    if (is_error(manager.period_totals()->fill_summary_numbers(numbers, periodKind))) return trace_error(HV_LOCATION);
 
     for (int j = 0; j < static_cast<int>(periods.size()); ++j) {
         table.set_column_header(
@@ -132,7 +133,8 @@ int refill_cal_summary_columns(HVVezaz* vezaz, HVTable& table, HVCalSummaryNumbe
                                const std::vector<int>& columns) {
     try {
         HVCalMgr& manager = *vezaz->cal_mgr();
-        if (is_error(manager.refill_summary_columns(numbers, columns))) return trace_error(HV_LOCATION);
+        if (is_error(manager.period_totals()->refill_summary_columns(numbers, columns)))
+            return trace_error(HV_LOCATION);
         std::vector<int> filled;
         std::vector<int> ids;
         const HVPtrArray<HVDCalTarget> targets = set_rows(manager, table, nullptr, filled, ids);
