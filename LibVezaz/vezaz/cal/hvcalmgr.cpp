@@ -753,20 +753,8 @@ HVIdString HVCalMgr::bmr_method_names() const { return m_totals->bmr_method_name
 
 int HVCalMgr::required_version(int level) { return m_upgrade->required_version(level); }
 
-bool HVCalMgr::counts_daily_record() const { return m_due->counts_daily_record(); }
-bool HVCalMgr::counts_day_record() const { return m_due->counts_day_record(); }
-bool HVCalMgr::meal_has_check(int mealId) const { return m_due->meal_has_check(mealId); }
-HVDate HVCalMgr::first_missed_day(HVDMeal* meal) const { return m_due->first_missed_day(meal); }
 HVDate HVCalMgr::next_due_day(HVDMeal* meal) const { return m_due->next_due_day(meal); }
-
-bool HVCalMgr::meal_record_due(const HVDateSlot& slot, HVDMeal* meal, bool force, bool unwatchedToo) const {
-    return m_due->meal_record_due(slot, meal, force, unwatchedToo);
-}
-
-bool HVCalMgr::has_record_in(const HVDateSlot& slot, int mealId) const { return m_due->has_record_in(slot, mealId); }
 HVDate HVCalMgr::earliest_record_date(int mealId) const { return m_due->earliest_record_date(mealId); }
-bool HVCalMgr::has_earliest_record_date() const { return m_due->has_earliest_record_date(); }
-HVDate HVCalMgr::first_indexed_start() const { return m_due->first_indexed_start(); }
 
 HVPtrArray<HVDRecord> HVCalMgr::records_in(const HVDateSlot& slot, int mealId) const {
     return m_due->records_in(slot, mealId);

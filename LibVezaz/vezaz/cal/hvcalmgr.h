@@ -202,6 +202,7 @@ public:
     const HVCalMaintenance* maintenance() const { return m_maintenance.get(); }
     const HVCalTotals* totals() const { return m_totals.get(); }
     const HVCalPeriodTotals* period_totals() const { return m_periodTotals.get(); }
+    const HVCalDue* due() const { return m_due.get(); }
 
     // Foods and exercises from a CSV file (HVCalImport), numbers read in the
     // user's format, or in the given one: a worker thread's own copy.
@@ -216,16 +217,8 @@ public:
     int required_version(int level) override;
 
     // Due and missed days and look-ups by time (HVCalDue).
-    bool counts_daily_record() const;
-    bool counts_day_record() const;
-    bool meal_has_check(int mealId) const;
-    HVDate first_missed_day(HVDMeal* meal) const;
     HVDate next_due_day(HVDMeal* meal) const;
-    bool meal_record_due(const HVDateSlot& slot, HVDMeal* meal, bool force, bool unwatchedToo) const;
-    bool has_record_in(const HVDateSlot& slot, int mealId) const;
     HVDate earliest_record_date(int mealId) const;
-    bool has_earliest_record_date() const;
-    HVDate first_indexed_start() const;
     HVPtrArray<HVDRecord> records_in(const HVDateSlot& slot, int mealId) const;
     HVPtrArray<HVDMeasurement> measurements_in(const HVDateSlot& slot, int valueOrTargetId) const;
     HVPtrArray<HVDRecord> records_of_input(int inputId) const;

@@ -8,6 +8,7 @@
 #include "LibDate/date/hvduration.h"
 #include "LibGui/base/data/hvdatahandlerrange.h"
 #include "LibGui/base/data/hvtable.h"
+#include "LibVezaz/vezaz/cal/hvcaldue.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/page/hvcalperiodtotals.h"
 #include "LibVezaz/vezaz/cal/page/hvcalsummarynumbers.h"
@@ -36,7 +37,7 @@ double display_limit(double stored, int unit) {
 // record costs a walk over all of them, so one near it is tried first.
 HVDate history_start(const HVCalMgr& manager, const HVDate& now, int days) {
     const HVDate limit = now - HVDuration::from_seconds(days * kDaySeconds);
-    if (days > 0 && manager.first_indexed_start() < limit) return limit;
+    if (days > 0 && manager.due()->first_indexed_start() < limit) return limit;
     HVDate start = manager.earliest_record_date(-1);
     if (!start.is_valid()) start = now;
     if (days > 0 && limit > start) start = limit;
