@@ -685,16 +685,7 @@ int HVCalMgr::add_record(const HVDate& date, int mealId, int inputId, bool plann
 }
 
 int HVCalMgr::import_csv(const std::string& fileName, bool food) {
-    return import_csv(fileName, food, HVNumberFormat(*HVLocale::instance()));
-}
-
-int HVCalMgr::import_csv(const std::string& fileName, bool food, const HVNumberFormat& format) {
-    return m_import->import_csv(fileName, food, format);
-}
-
-void HVCalMgr::target_day_values(HVPtrArray<HVDMeasurement>& out, const HVDateSlot& slot, int periodKind,
-                                 int valueId) const {
-    m_series->target_day_values(out, slot, periodKind, valueId);
+    return m_import->import_csv(fileName, food, HVNumberFormat(*HVLocale::instance()));
 }
 
 HVPtrArray<HVDInput> HVCalMgr::suggested_inputs(const HVDCalTarget* target) const {

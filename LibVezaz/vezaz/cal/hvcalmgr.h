@@ -37,7 +37,6 @@ class HVDCalValue;
 class HVDTracker;
 class HVDWeightGoal;
 class HVDuration;
-class HVNumberFormat;
 
 // The calorie domain's manager: the calorie windows and the day page reach the
 // calorie settings and records through it. It keeps the look-ups, settings,
@@ -203,14 +202,13 @@ public:
     const HVCalTotals* totals() const { return m_totals.get(); }
     const HVCalPeriodTotals* period_totals() const { return m_periodTotals.get(); }
     const HVCalDue* due() const { return m_due.get(); }
+    const HVCalSeries* series() const { return m_series.get(); }
+    HVCalImport* importer() { return m_import.get(); }
 
     // Foods and exercises from a CSV file (HVCalImport), numbers read in the
-    // user's format, or in the given one: a worker thread's own copy.
+    // user's format; a worker thread asks the part itself with its own copy.
     int import_csv(const std::string& fileName, bool food);
-    int import_csv(const std::string& fileName, bool food, const HVNumberFormat& format);
-    // The measured series (HVCalSeries) and the suggestions (HVCalSuggestions).
-    void target_day_values(HVPtrArray<HVDMeasurement>& out, const HVDateSlot& slot, int periodKind,
-                           int valueId) const;
+    // The suggestions (HVCalSuggestions).
     HVPtrArray<HVDInput> suggested_inputs(const HVDCalTarget* target) const;
 
     // The default data a new or older vezaz lacks (HVCalUpgrade).

@@ -13,6 +13,7 @@
 #include "LibVezaz/vezaz/cal/hvcalmaintenance.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/hvcalnutrition.h"
+#include "LibVezaz/vezaz/cal/hvcalseries.h"
 #include "LibVezaz/vezaz/cal/hvcalvalueids.h"
 
 #include <algorithm>
@@ -183,7 +184,7 @@ double HVCalTotals::average_measured_value(const HVDateSlot& slot, int valueId) 
         return m_manager.measured_value(slot.m_start, target != nullptr ? target->id() : -1);
     }
     HVPtrArray<HVDMeasurement> days(true);
-    m_manager.target_day_values(days, slot, 0, valueId);
+    m_manager.series()->target_day_values(days, slot, 0, valueId);
     if (days.size() == 0) return 0;
     double sum = 0;
     for (int i = 0; i < days.size(); ++i) sum += days.at(i)->value();

@@ -7,6 +7,7 @@
 #include "LibVezaz/vezaz/cal/hvcallive.h"
 #include "LibVezaz/vezaz/cal/hvcalmaintenance.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/cal/hvcalseries.h"
 #include "LibVezaz/vezaz/cal/page/hvcalsummarynumbers.h"
 #include "LibVezaz/vezaz/cal/hvcaltotals.h"
 #include "LibVezaz/vezaz/cal/hvcalvalueids.h"
@@ -61,7 +62,7 @@ void lay_out_days(HVCalSummaryNumbers& numbers, const HVDateSlot& range) {
 // The measured targets' rows hold their period means over the totals.
 void set_means(const HVCalMgr& manager, HVCalSummaryNumbers& numbers, const HVDateSlot& range, int periodKind) {
     HVPtrArray<HVDMeasurement> means;
-    manager.target_day_values(means, range, periodKind, -1);
+    manager.series()->target_day_values(means, range, periodKind, -1);
     HVDateTable& totals = numbers.m_totals;
     for (int i = 0; i < means.size(); ++i) {
         const HVDMeasurement* mean = means.at(i);
