@@ -42,8 +42,10 @@ class HVDuration;
 // calorie settings and records through it. It keeps the look-ups, settings,
 // lists and creation of records itself and owns a part for each role with
 // rules of its own (totals, period totals, due days, reminders, the version
-// handshake, the upkeep, merging, import, series and suggestions), to which it
-// forwards. Hooks not yet taken over keep the manager base's defaults.
+// handshake, the upkeep, merging, import, series and suggestions). It answers
+// the vezaz's hooks and the calls the calorie windows make through those parts;
+// for the rest callers ask the part the manager hands out. Hooks not yet taken
+// over keep the manager base's defaults.
 class HVCalMgr : public HVVezazMgr {
 public:
     HVCalMgr(HVVezaz* vezaz, HVCalData* data);
