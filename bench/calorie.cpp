@@ -19,6 +19,7 @@
 #include "LibGui/base/data/hvtable.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/cal/page/hvcalperiodtotals.h"
 #include "LibVezaz/vezaz/cal/page/hvcalsummarypage.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
@@ -316,6 +317,7 @@ void BM_SummaryFill(benchmark::State& state) {
     HVFixedClock clock(bench_now());
     CalorieData& data = data_after_pass(state);
     HVCalMgr& manager = data.manager();
+    const HVCalPeriodTotals& periodTotals = *manager.period_totals();
     std::vector<HVDateSlot> months =
         HVDateSlot::split_into_periods(manager.earliest_record_date(-1), bench_now(), 2);
     for (HVDateSlot& month : months) month.to_wall_clock_as_utc();
@@ -326,7 +328,7 @@ void BM_SummaryFill(benchmark::State& state) {
         totals.set_layout(months, ids);
         HVDateTable counts;
         counts.set_layout(months, ids);
-        if (manager.fill_summary_totals(totals, 2) != 0 || manager.fill_summary_day_counts(counts) != 0)
+        if (periodTotals.fill_summary_totals(totals, 2) != 0 || periodTotals.fill_summary_day_counts(counts) != 0)
             state.SkipWithError("the fill failed");
         benchmark::DoNotOptimize(totals.cell(0, 0) + counts.cell(0, 0));
     }

@@ -2,6 +2,7 @@
 // through the version handshake.
 #include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibVezaz/tests/calrecordstestsupport.h"
+#include "LibVezaz/vezaz/cal/hvcaldue.h"
 #include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
 #include "LibVezaz/vezaz/cal/records/hvdinput.h"
 #include "LibVezaz/vezaz/cal/records/hvdmeal.h"
@@ -97,8 +98,8 @@ TEST(CalVersion, ANewVezazHoldsTheDefaultDataAndAnswersThree) {
         EXPECT_FALSE(input->has_missing_values(&manager));
     }
     EXPECT_EQ(manager.find_input(data.m_zeroFood)->category(), "Blank Value");
-    EXPECT_FALSE(manager.counts_daily_record()) << "no target counts the daily record unless asked";
-    EXPECT_FALSE(manager.counts_day_record());
+    EXPECT_FALSE(manager.due()->counts_daily_record()) << "no target counts the daily record unless asked";
+    EXPECT_FALSE(manager.due()->counts_day_record());
 
     const int exercises = data.m_inputs.size();
     EXPECT_EQ(manager.required_version(3), 3);
@@ -227,8 +228,8 @@ TEST(CalVersion, WithStepCountsTheStepsTargetCountsTheDailyAndDayRecords) {
         ASSERT_NE(target, nullptr);
         EXPECT_EQ(target->applies_to(false, true, "Daily"), steps);
         EXPECT_EQ(target->applies_to(false, true, "Day so far"), steps);
-        EXPECT_EQ(manager.counts_daily_record(), steps);
-        EXPECT_EQ(manager.counts_day_record(), steps);
+        EXPECT_EQ(manager.due()->counts_daily_record(), steps);
+        EXPECT_EQ(manager.due()->counts_day_record(), steps);
     }
 }
 

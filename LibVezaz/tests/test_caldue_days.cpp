@@ -2,6 +2,8 @@
 // its record in a slot. Thursday 12 March 2026 is "today".
 #include "LibVezaz/tests/caldaystestsupport.h"
 
+#include "LibVezaz/vezaz/cal/hvcaldue.h"
+
 #include <gtest/gtest.h>
 
 using caltest::same_instant;
@@ -20,9 +22,9 @@ protected:
 TEST_F(CalDueDays, WithoutAnyRecordNoMealMissesADay) {
     HVDMeal* breakfast = m_days.meal(HVDMeal::FoodMeal, 7, true);
     HVDMeal* unwatched = m_days.meal(HVDMeal::FoodMeal, 18, false);
-    EXPECT_TRUE(same_instant(kEnd, m_days.manager().first_missed_day(breakfast)));
-    EXPECT_TRUE(same_instant(kEnd, m_days.manager().first_missed_day(unwatched)));
-    EXPECT_TRUE(same_instant(kEnd, m_days.manager().first_missed_day(nullptr)));
+    EXPECT_TRUE(same_instant(kEnd, m_days.manager().due()->first_missed_day(breakfast)));
+    EXPECT_TRUE(same_instant(kEnd, m_days.manager().due()->first_missed_day(unwatched)));
+    EXPECT_TRUE(same_instant(kEnd, m_days.manager().due()->first_missed_day(nullptr)));
 }
 
 TEST_F(CalDueDays, AWatchedBreakfastMissesTheFirstDayWithoutARecord) {
@@ -30,7 +32,7 @@ TEST_F(CalDueDays, AWatchedBreakfastMissesTheFirstDayWithoutARecord) {
     m_days.record(breakfast, utc(2026, 3, 9, 7));
     m_days.record(breakfast, utc(2026, 3, 11, 7, 10));
     HVCalMgr& manager = m_days.manager();
-    EXPECT_TRUE(same_instant(utc(2026, 3, 10), manager.first_missed_day(breakfast))) << "Tuesday";
+    EXPECT_TRUE(same_instant(utc(2026, 3, 10), manager.due()->first_missed_day(breakfast))) << "Tuesday";
 
     m_days.record(breakfast, utc(2026, 3, 10, 8));
     struct Case {
@@ -47,7 +49,7 @@ TEST_F(CalDueDays, AWatchedBreakfastMissesTheFirstDayWithoutARecord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.now.format("%H:%M:%S"));
         m_clock.set(c.now);
-        EXPECT_TRUE(same_instant(c.expected, manager.first_missed_day(breakfast)));
+        EXPECT_TRUE(same_instant(c.expected, manager.due()->first_missed_day(breakfast)));
     }
 }
 
@@ -58,8 +60,8 @@ TEST_F(CalDueDays, DaysBeforeTheFirstRecordAndOtherMealsRecordsDoNotCount) {
     m_days.record(breakfast, utc(2026, 3, 10, 7));
     m_days.record(breakfast, utc(2026, 3, 11, 7));
     m_days.record(breakfast, utc(2026, 3, 12, 7));
-    EXPECT_TRUE(same_instant(kEnd, m_days.manager().first_missed_day(breakfast)));
-    EXPECT_TRUE(same_instant(utc(2026, 3, 2), m_days.manager().first_missed_day(lunch)));
+    EXPECT_TRUE(same_instant(kEnd, m_days.manager().due()->first_missed_day(breakfast)));
+    EXPECT_TRUE(same_instant(utc(2026, 3, 2), m_days.manager().due()->first_missed_day(lunch)));
 }
 
 TEST_F(CalDueDays, APlannedRecordThatIsDueIsTheAnswer) {
@@ -68,14 +70,14 @@ TEST_F(CalDueDays, APlannedRecordThatIsDueIsTheAnswer) {
     m_days.record(breakfast, utc(2026, 3, 11, 7, 15), true);
     m_days.record(breakfast, utc(2026, 3, 12, 7));
     m_days.record(breakfast, utc(2026, 3, 13, 7), true);
-    EXPECT_TRUE(same_instant(utc(2026, 3, 11, 7, 15), m_days.manager().first_missed_day(breakfast)));
+    EXPECT_TRUE(same_instant(utc(2026, 3, 11, 7, 15), m_days.manager().due()->first_missed_day(breakfast)));
 }
 
 TEST_F(CalDueDays, AMealFirstRecordedInYearOneIsWalkedInBoundedSteps) {
     HVDMeal* breakfast = m_days.meal(HVDMeal::FoodMeal, 7, true);
     m_days.record(breakfast, utc(1, 1, 1, 7));
     m_days.record(breakfast, utc(1, 1, 2, 7));
-    const HVDate missed = m_days.manager().first_missed_day(breakfast);
+    const HVDate missed = m_days.manager().due()->first_missed_day(breakfast);
     ASSERT_TRUE(missed.is_valid());
     EXPECT_EQ(missed.year(), 1);
     EXPECT_EQ(missed.day_of_year(), 2);
@@ -86,7 +88,7 @@ TEST_F(CalDueDays, AnUnwatchedMealIsDueTheDayAfterItsLastUpdate) {
     HVDMeal* lunch = m_days.meal(HVDMeal::FoodMeal, 12, false);
     m_days.record(lunch, utc(2026, 3, 1, 12));
     HVCalMgr& manager = m_days.manager();
-    EXPECT_TRUE(same_instant(utc(2026, 3, 12), manager.first_missed_day(dinner))) << "never updated";
+    EXPECT_TRUE(same_instant(utc(2026, 3, 12), manager.due()->first_missed_day(dinner))) << "never updated";
     EXPECT_TRUE(same_instant(utc(2026, 3, 12), manager.next_due_day(dinner)));
 
     struct Case {
@@ -107,7 +109,7 @@ TEST_F(CalDueDays, AnUnwatchedMealIsDueTheDayAfterItsLastUpdate) {
         SCOPED_TRACE(c.lastUpdate.format("%d %H:%M") + " at " + c.now.format("%H:%M"));
         dinner->set_last_update(c.lastUpdate);
         m_clock.set(c.now);
-        EXPECT_TRUE(same_instant(c.missed, manager.first_missed_day(dinner)));
+        EXPECT_TRUE(same_instant(c.missed, manager.due()->first_missed_day(dinner)));
         EXPECT_TRUE(same_instant(c.due, manager.next_due_day(dinner)));
     }
 }
@@ -151,22 +153,23 @@ TEST_F(CalDueDays, AMealRecordIsDueOnlyTwoHoursAfterItsTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.now.format("%H:%M:%S"));
         m_clock.set(c.now);
-        EXPECT_EQ(manager.meal_record_due(thursday, breakfast, c.force, false), c.expected);
+        EXPECT_EQ(manager.due()->meal_record_due(thursday, breakfast, c.force, false), c.expected);
     }
     m_days.record(breakfast, utc(2026, 3, 12, 23, 59, 59));
-    EXPECT_FALSE(manager.meal_record_due(thursday, breakfast, true, false)) << "a record at the slot's end counts";
+    EXPECT_FALSE(manager.due()->meal_record_due(thursday, breakfast, true, false))
+        << "a record at the slot's end counts";
 }
 
 TEST_F(CalDueDays, AnUnwatchedMealIsDueOnlyWhenAskedAndNotUpdatedSinceTheSlot) {
     HVDMeal* lunch = m_days.meal(HVDMeal::FoodMeal, 12, false);
     const HVDateSlot tuesday = HVDateSlot::day_of(utc(2026, 3, 10));
     HVCalMgr& manager = m_days.manager();
-    EXPECT_FALSE(manager.meal_record_due(tuesday, lunch, false, false));
-    EXPECT_TRUE(manager.meal_record_due(tuesday, lunch, false, true)) << "never updated";
+    EXPECT_FALSE(manager.due()->meal_record_due(tuesday, lunch, false, false));
+    EXPECT_TRUE(manager.due()->meal_record_due(tuesday, lunch, false, true)) << "never updated";
     lunch->set_last_update(utc(2026, 3, 9, 23, 59, 59));
-    EXPECT_TRUE(manager.meal_record_due(tuesday, lunch, false, true));
+    EXPECT_TRUE(manager.due()->meal_record_due(tuesday, lunch, false, true));
     lunch->set_last_update(utc(2026, 3, 10));
-    EXPECT_FALSE(manager.meal_record_due(tuesday, lunch, false, true));
+    EXPECT_FALSE(manager.due()->meal_record_due(tuesday, lunch, false, true));
 }
 
 TEST_F(CalDueDays, TheDayMealIsDueOnceItsPeriodHasPassed) {
@@ -177,14 +180,14 @@ TEST_F(CalDueDays, TheDayMealIsDueOnceItsPeriodHasPassed) {
     HVDMeal* daily = m_days.meal(HVDMeal::ExerciseSession, 0, false);
     data.m_dailyMeal = daily->id();
     const HVDateSlot today = HVDateSlot::day_of(utc(2026, 3, 12));
-    EXPECT_FALSE(manager.meal_has_check(day->id()));
-    EXPECT_FALSE(manager.meal_record_due(today, day, false, false)) << "no target counts the day record";
+    EXPECT_FALSE(manager.due()->meal_has_check(day->id()));
+    EXPECT_FALSE(manager.due()->meal_record_due(today, day, false, false)) << "no target counts the day record";
     EXPECT_TRUE(same_instant(kEnd, manager.next_due_day(day)));
 
     m_days.count_exercise_of("Day so far");
-    EXPECT_TRUE(manager.meal_has_check(day->id()));
-    EXPECT_FALSE(manager.meal_has_check(daily->id()));
-    EXPECT_FALSE(manager.meal_has_check(9999));
+    EXPECT_TRUE(manager.due()->meal_has_check(day->id()));
+    EXPECT_FALSE(manager.due()->meal_has_check(daily->id()));
+    EXPECT_FALSE(manager.due()->meal_has_check(9999));
     struct Case {
         HVDate lastUpdate;
         bool due;
@@ -192,11 +195,11 @@ TEST_F(CalDueDays, TheDayMealIsDueOnceItsPeriodHasPassed) {
     const Case cases[] = {{utc(2026, 3, 12, 11, 30), false}, {utc(2026, 3, 12, 10, 30), true}, {HVDate(), true}};
     for (const Case& c : cases) {
         day->set_last_update(c.lastUpdate);
-        EXPECT_EQ(manager.meal_record_due(today, day, false, false), c.due);
+        EXPECT_EQ(manager.due()->meal_record_due(today, day, false, false), c.due);
         EXPECT_TRUE(same_instant(c.due ? utc(2026, 3, 12) : kEnd, manager.next_due_day(day)));
     }
     m_days.record(daily, utc(2026, 3, 11, 23, 59, 59));
-    EXPECT_TRUE(same_instant(utc(2026, 3, 12), manager.first_missed_day(day)));
+    EXPECT_TRUE(same_instant(utc(2026, 3, 12), manager.due()->first_missed_day(day)));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The calorie manager's look-ups of records and measurements by time and input.
 #include "LibDate/date/hvzonecode.h"
 #include "LibVezaz/tests/caldaystestsupport.h"
+#include "LibVezaz/vezaz/cal/hvcaldue.h"
 #include "LibVezaz/vezaz/cal/records/hvdmeasurement.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ TEST(CalLookups, WhetherThereIsAnEarliestRecordDateAsTheFullWalkFindsIt) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.label);
         step.change(days, breakfast);
-        EXPECT_EQ(days.manager().has_earliest_record_date(),
+        EXPECT_EQ(days.manager().due()->has_earliest_record_date(),
                   !days.manager().earliest_record_date(-1).is_end_of_time());
     }
 }

@@ -4,6 +4,7 @@
 #include "LibDate/date/hvzonecode.h"
 #include "LibDate/tests/zonetestsupport.h"
 #include "LibVezaz/tests/caldaystestsupport.h"
+#include "LibVezaz/vezaz/cal/hvcaldue.h"
 
 #include <gtest/gtest.h>
 
@@ -24,25 +25,25 @@ void expect_the_sunday_missed(int year, int month, int sunday) {
     HVDMeal* breakfast = days.meal(HVDMeal::FoodMeal, 7, true);
     for (int day : {sunday - 1, sunday + 1, sunday + 2}) days.record(breakfast, local(year, month, day, 7));
     HVCalMgr& manager = days.manager();
-    EXPECT_TRUE(same_instant(local(year, month, sunday), manager.first_missed_day(breakfast)));
+    EXPECT_TRUE(same_instant(local(year, month, sunday), manager.due()->first_missed_day(breakfast)));
 
     days.record(breakfast, local(year, month, sunday, 7));
     clock.set_date(local(year, month, sunday + 3, 4));
-    EXPECT_TRUE(same_instant(HVDate::end_of_time(), manager.first_missed_day(breakfast)))
+    EXPECT_TRUE(same_instant(HVDate::end_of_time(), manager.due()->first_missed_day(breakfast)))
         << "Wednesday is not late at 04:00";
     clock.set_date(local(year, month, sunday + 3, 12));
-    EXPECT_TRUE(same_instant(local(year, month, sunday + 3), manager.first_missed_day(breakfast)));
+    EXPECT_TRUE(same_instant(local(year, month, sunday + 3), manager.due()->first_missed_day(breakfast)));
 
     // An unwatched dinner last dealt with on the Saturday evening is due from the Sunday.
     HVDMeal* dinner = days.meal(HVDMeal::FoodMeal, 18, false);
     dinner->set_last_update(local(year, month, sunday - 1, 21));
-    EXPECT_TRUE(same_instant(local(year, month, sunday), manager.first_missed_day(dinner)));
+    EXPECT_TRUE(same_instant(local(year, month, sunday), manager.due()->first_missed_day(dinner)));
     EXPECT_TRUE(same_instant(local(year, month, sunday), manager.next_due_day(dinner)));
 
     // The Sunday's records are found by its own wall-clock day.
     const HVDateSlot sundaySlot = HVDateSlot::day_of(local(year, month, sunday, 12));
     EXPECT_EQ(manager.records_in(sundaySlot, breakfast->id()).size(), 1);
-    EXPECT_FALSE(manager.meal_record_due(sundaySlot, breakfast, false, false));
+    EXPECT_FALSE(manager.due()->meal_record_due(sundaySlot, breakfast, false, false));
 }
 
 TEST(CalDueSydney, TheSundaysOfBothChangesAreMissedDays) {

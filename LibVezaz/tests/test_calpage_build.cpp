@@ -4,6 +4,8 @@
 #include "LibCore/maths/hvunits.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibVezaz/tests/caltotalstestsupport.h"
+#include "LibVezaz/vezaz/cal/hvcaldue.h"
+#include "LibVezaz/vezaz/cal/hvcaltotals.h"
 #include "LibVezaz/vezaz/cal/page/hvdcalpage.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +134,7 @@ struct EnergyDay {
         EXPECT_EQ(world.manager().recalculate(0), 0);
         return world.manager().day_page();
     }
-    double resting() { return world.manager().resting_energy(world.manager().day_page().date(), 86400); }
+    double resting() { return world.manager().totals()->resting_energy(world.manager().day_page().date(), 86400); }
 
     CalClock clock;
     CalWorld world;
@@ -295,7 +297,7 @@ TEST(CalPageGroups, ADueMealIsPaleRedExceptTheDayRecordsMeal) {
     HVDCalTarget* steps = world.target(HVCalValue_Steps, -1, -1, 0, false, true);
     steps->set_categories({"Day so far"});
     const HVDateSlot today = HVDateSlot::day_of(HVDate::now());
-    ASSERT_TRUE(world.manager().meal_record_due(today, dayMeal, false, false)) << "the day meal would be due";
+    ASSERT_TRUE(world.manager().due()->meal_record_due(today, dayMeal, false, false)) << "the day meal would be due";
     ASSERT_EQ(world.manager().recalculate(0), 0);
     const HVDCalPage& page = world.manager().day_page();
     const auto group_of = [&page](const HVDMeal* meal) -> const HVDCalPageGroup* {

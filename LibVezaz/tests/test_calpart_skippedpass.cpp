@@ -6,6 +6,7 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibGui/base/data/hvnotifyitem.h"
 #include "LibVezaz/tests/caltotalstestsupport.h"
+#include "LibVezaz/vezaz/cal/hvcalmaintenance.h"
 #include "LibVezaz/vezaz/hvvezazconstants.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 
@@ -187,7 +188,7 @@ void expect_skips_match_whole_passes(unsigned seed, bool records) {
         ASSERT_EQ(mgr.recalculate(0), 0);
         const std::string kept = world.state();
         // An emptied page makes the next pass run whole.
-        mgr.clear_day_page();
+        mgr.maintenance()->clear_day_page();
         ASSERT_EQ(mgr.recalculate(0), 0);
         ASSERT_EQ(kept, world.state()) << "seed " << seed << ", step " << step << ": " << edit;
     }

@@ -2,6 +2,8 @@
 // days filled on straight lines, and their means per week or month.
 #include "LibVezaz/tests/caltotalstestsupport.h"
 
+#include "LibVezaz/vezaz/cal/hvcalseries.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -26,7 +28,7 @@ std::vector<double> values(const HVPtrArray<HVDMeasurement>& list) {
 
 std::vector<double> daily(caltest::CalWorld& world, int valueId, const HVDateSlot& slot = first_week()) {
     HVPtrArray<HVDMeasurement> list(false);
-    world.manager().target_day_values(list, slot, 0, valueId);
+    world.manager().series()->target_day_values(list, slot, 0, valueId);
     EXPECT_TRUE(list.manages_deletion());
     return values(list);
 }
@@ -64,7 +66,7 @@ TEST(CalSeriesValues, PeriodsHoldTheMeansOfTheirDays) {
     world.measurement(weight, 80, march(1));
     world.measurement(weight, 77, march(4));
     HVPtrArray<HVDMeasurement> weeks(false);
-    world.manager().target_day_values(weeks, first_week(), 1, 100);
+    world.manager().series()->target_day_values(weeks, first_week(), 1, 100);
     ASSERT_EQ(weeks.size(), 1);
     EXPECT_DOUBLE_EQ(weeks.at(0)->value(), 545.0 / 7);
     EXPECT_EQ(weeks.at(0)->target_id(), weight->id());
@@ -72,7 +74,8 @@ TEST(CalSeriesValues, PeriodsHoldTheMeansOfTheirDays) {
     EXPECT_DOUBLE_EQ(world.manager().average_measured_value(first_week(), 100), 545.0 / 7);
 
     HVPtrArray<HVDMeasurement> months(false);
-    world.manager().target_day_values(months, HVDateSlot::from_range(march(1), utc(2026, 4, 30), true), 2, 100);
+    const HVDateSlot twoMonths = HVDateSlot::from_range(march(1), utc(2026, 4, 30), true);
+    world.manager().series()->target_day_values(months, twoMonths, 2, 100);
     ASSERT_EQ(months.size(), 2);
     EXPECT_DOUBLE_EQ(months.at(0)->value(), (80 + 79 + 78 + 77.0 * 28) / 31);
     EXPECT_DOUBLE_EQ(months.at(1)->value(), 77);
@@ -90,7 +93,7 @@ TEST(CalSeriesValues, EveryMeasuredTargetHasARowWhenNoValueIsNamed) {
     HVDMeasurement* deleted = world.measurement(waist, 10, march(2, 9));
     deleted->set_state('D');
     HVPtrArray<HVDMeasurement> list(false);
-    world.manager().target_day_values(list, HVDateSlot::from_range(march(1), march(2), true), 0, -1);
+    world.manager().series()->target_day_values(list, HVDateSlot::from_range(march(1), march(2), true), 0, -1);
     ASSERT_EQ(list.size(), 4);
     const std::vector<std::pair<int, double>> expected = {
         {weight->id(), 80}, {waist->id(), 90}, {weight->id(), 80}, {waist->id(), 90}};
@@ -108,9 +111,10 @@ TEST(CalSeriesValues, NoDaysNoSeries) {
     caltest::CalWorld world;
     world.measurement(world.measured(100), 80, march(1));
     HVPtrArray<HVDMeasurement> list(false);
-    world.manager().target_day_values(list, HVDateSlot::from_range(march(1), HVDate::end_of_time(), false), 0, 100);
+    const HVDateSlot openEnd = HVDateSlot::from_range(march(1), HVDate::end_of_time(), false);
+    world.manager().series()->target_day_values(list, openEnd, 0, 100);
     EXPECT_EQ(list.size(), 0) << "an open end";
-    world.manager().target_day_values(list, first_week(), 7, 100);
+    world.manager().series()->target_day_values(list, first_week(), 7, 100);
     EXPECT_EQ(list.size(), 0) << "no such period kind";
     EXPECT_EQ(daily(world, 100, HVDateSlot::from_date(march(3, 12))), std::vector<double>{80}) << "a single instant";
 }

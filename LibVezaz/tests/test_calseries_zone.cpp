@@ -5,6 +5,7 @@
 #include "LibDate/date/hvzonecode.h"
 #include "LibDate/tests/zonetestsupport.h"
 #include "LibVezaz/tests/caltotalstestsupport.h"
+#include "LibVezaz/vezaz/cal/hvcalseries.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +31,13 @@ TEST(CalSeriesNewYork, EveningMeasurementsStayOnTheirDaysAndWeeks) {
     const HVDateSlot week = HVDateSlot::week_of(local(3, 11, 12));
 
     HVPtrArray<HVDMeasurement> days(false);
-    world.manager().target_day_values(days, week, 0, 100);
+    world.manager().series()->target_day_values(days, week, 0, 100);
     std::vector<double> values;
     for (int i = 0; i < days.size(); ++i) values.push_back(days.at(i)->value());
     EXPECT_EQ(values, (std::vector<double>{80, 79, 78, 77, 77, 77, 77}));
 
     HVPtrArray<HVDMeasurement> weeks(false);
-    world.manager().target_day_values(weeks, week, 1, 100);
+    world.manager().series()->target_day_values(weeks, week, 1, 100);
     ASSERT_EQ(weeks.size(), 1);
     EXPECT_DOUBLE_EQ(weeks.at(0)->value(), 545.0 / 7) << "every day of the week, each once";
 }

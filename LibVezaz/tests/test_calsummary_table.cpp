@@ -6,6 +6,7 @@
 #include "LibGui/base/data/hvdatahandlerrange.h"
 #include "LibGui/base/data/hvtable.h"
 #include "LibVezaz/tests/caltotalstestsupport.h"
+#include "LibVezaz/vezaz/cal/page/hvcalperiodtotals.h"
 #include "LibVezaz/vezaz/cal/page/hvcalsummarycache.h"
 #include "LibVezaz/vezaz/cal/page/hvcalsummarypage.h"
 
@@ -234,7 +235,7 @@ TEST(CalSummaryCounts, MonthsCountDaysRecordedDaysOrRecordsWithASpeed) {
     world.record(utc(2026, 12, 1, 7), run, walk);
     ASSERT_EQ(world.manager().recalculate(0), 0) << "the pass works out the inputs' totals";
     HVDateTable counts = month_table({distance->id(), energy->id(), speed->id(), 999999});
-    ASSERT_EQ(world.manager().fill_summary_day_counts(counts), 0);
+    ASSERT_EQ(world.manager().period_totals()->fill_summary_day_counts(counts), 0);
     const struct Row {
         const char* what;
         int row;
@@ -268,7 +269,7 @@ TEST(CalSummaryTotals, SignedNetAmountsGoIntoTheirPeriodAndTombstonesNot) {
     ASSERT_EQ(world.vezaz().delete_object(gone->id(), "Delete"), 0);
     ASSERT_EQ(world.manager().recalculate(0), 0);
     HVDateTable totals = month_table({energy->id()});
-    ASSERT_EQ(world.manager().fill_summary_totals(totals, 2), 0);
+    ASSERT_EQ(world.manager().period_totals()->fill_summary_totals(totals, 2), 0);
     EXPECT_EQ(totals.cell(0, 0), 0) << "September lies outside the table";
     EXPECT_EQ(totals.cell(1, 0), 800);
     EXPECT_EQ(totals.cell(2, 0), 0);
@@ -313,9 +314,9 @@ TEST(CalSummaryTotals, RowLookUpsMatchTheAmountOfEachRecord) {
     const std::vector<int> keys = {energy->id(), foodEnergy->id(), time->id(), speed->id(), sugar->id(), fatId, 999999};
 
     HVDateTable totals = month_table(keys);
-    ASSERT_EQ(manager.fill_summary_totals(totals, 2), 0);
+    ASSERT_EQ(manager.period_totals()->fill_summary_totals(totals, 2), 0);
     HVDateTable counts = month_table(keys);
-    ASSERT_EQ(manager.fill_summary_day_counts(counts), 0);
+    ASSERT_EQ(manager.period_totals()->fill_summary_day_counts(counts), 0);
     HVDateTable expectedTotals = month_table(keys);
     HVDateTable expectedSpeeds = month_table(keys);
     const HVPtrArray<HVDRecord> records = manager.records_in(HVDateSlot(), -1);

@@ -3,7 +3,9 @@
 // projection to the end of a period and the fasting ratios.
 #include "LibCore/maths/hvunits.h"
 #include "LibVezaz/tests/caltotalstestsupport.h"
+#include "LibVezaz/vezaz/cal/hvcalmaintenance.h"
 #include "LibVezaz/vezaz/cal/hvcalnutrition.h"
+#include "LibVezaz/vezaz/cal/hvcaltotals.h"
 #include "LibVezaz/vezaz/cal/page/hvdcalpage.h"
 
 #include <gtest/gtest.h>
@@ -159,10 +161,10 @@ TEST(CalMaintainTargets, PlannedWeightChangeWithoutAWeightGoal) {
         energy->set_units(1);
         energy->set_calculated(true);
         ASSERT_EQ(manager.recalculate_targets(utc(2026, 12, 16)), 0);
-        const std::pair<double, double> expected = manager.recommended_energy_range(c.gramsPerWeek / 7);
+        const std::pair<double, double> expected = manager.maintenance()->recommended_energy_range(c.gramsPerWeek / 7);
         EXPECT_DOUBLE_EQ(energy->minimum(), expected.first) << c.measuredKg;
         EXPECT_DOUBLE_EQ(energy->maximum(), expected.second) << c.measuredKg;
-        EXPECT_NE(expected.first, manager.recommended_energy_range(c.gramsPerWeek / 7 + 100).first);
+        EXPECT_NE(expected.first, manager.maintenance()->recommended_energy_range(c.gramsPerWeek / 7 + 100).first);
     }
 }
 
@@ -189,7 +191,7 @@ TEST(CalMaintainTargets, CalculatedTargetsTakeTheRecommendedRange) {
     ASSERT_EQ(manager.recalculate_targets(utc(2026, 12, 16)), 0);
     for (const HVDCalTarget* target : {weight, food, fat})
         EXPECT_FALSE(is_marked(*target)) << "a range worked out at every pass is not a change to save";
-    const double age = manager.age_at(utc(2026, 12, 16));
+    const double age = manager.totals()->age_at(utc(2026, 12, 16));
     const auto round = [](double value, int units) { return HVUnits::round_in_unit(value, units, 3, false); };
     const double weightMin = round(recommended_minimum(100, age, true, 0, 1, 1.75, 70000, -1, -1, 0, -1, -1, 0, 1), 103);
     EXPECT_DOUBLE_EQ(weight->minimum(), weightMin);
@@ -321,9 +323,9 @@ TEST(CalMaintainGoal, EnergyForTheGoalsRatesInItsDirection) {
     HVDWeightGoal& goal = world.data().m_goal;
     EXPECT_EQ(goal.energy_for_rate(&world.vezaz(), false), std::make_pair(0.0, 0.0)) << "no energy target";
     world.target(HVCalValue_Energy, -1, -1)->set_units(1);
-    EXPECT_EQ(goal.energy_for_rate(&world.vezaz(), false), manager.recommended_energy_range(-500.0 / 7));
-    EXPECT_EQ(goal.energy_for_rate(&world.vezaz(), true), manager.recommended_energy_range(-1000.0 / 7));
-    const std::pair<double, double> losing = manager.recommended_energy_range(-500.0 / 7);
+    EXPECT_EQ(goal.energy_for_rate(&world.vezaz(), false), manager.maintenance()->recommended_energy_range(-500.0 / 7));
+    EXPECT_EQ(goal.energy_for_rate(&world.vezaz(), true), manager.maintenance()->recommended_energy_range(-1000.0 / 7));
+    const std::pair<double, double> losing = manager.maintenance()->recommended_energy_range(-500.0 / 7);
     const double need = energy_need(true, 1.6, 50000, 0, 0, 0, 0, 86400, 0);
     EXPECT_EQ(losing.second, HVUnits::round_in_unit(need - 500.0 / 7 * 7000 * 4.1858 / 1000, 1, 3, false));
 }

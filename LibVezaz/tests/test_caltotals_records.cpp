@@ -6,6 +6,7 @@
 #include "LibVezaz/vezaz/cal/hvcalmeasuredindex.h"
 #include "LibVezaz/vezaz/cal/hvcalnutrition.h"
 #include "LibVezaz/vezaz/cal/hvcalrecordindex.h"
+#include "LibVezaz/vezaz/cal/hvcaltotals.h"
 
 #include <gtest/gtest.h>
 
@@ -280,18 +281,18 @@ TEST(CalTotalsProfile, AgeFromTheBirthDate) {
     CalClock clock(utc(2026, 12, 16, 10));
     CalWorld world;
     HVCalMgr& manager = world.manager();
-    EXPECT_EQ(manager.age_at(utc(2025, 3, 5)), 0) << "no birth date";
+    EXPECT_EQ(manager.totals()->age_at(utc(2025, 3, 5)), 0) << "no birth date";
     world.data().m_birthDate = utc(2015, 3, 5);
-    EXPECT_NEAR(manager.age_at(utc(2025, 3, 5)), 10 - 1.0 / 366, 1e-12);
-    EXPECT_DOUBLE_EQ(manager.age_at(utc(2025, 3, 6)), 10);
-    EXPECT_EQ(manager.age_at(utc(2010, 1, 1)), 0) << "never below 0";
+    EXPECT_NEAR(manager.totals()->age_at(utc(2025, 3, 5)), 10 - 1.0 / 366, 1e-12);
+    EXPECT_DOUBLE_EQ(manager.totals()->age_at(utc(2025, 3, 6)), 10);
+    EXPECT_EQ(manager.totals()->age_at(utc(2010, 1, 1)), 0) << "never below 0";
 }
 
 TEST(CalTotalsProfile, PregnancyStageFromTheDueDate) {
     CalClock clock(utc(2026, 12, 16, 10));
     CalWorld world;
     HVCalMgr& manager = world.manager();
-    EXPECT_EQ(manager.pregnancy_stage(), 0);
+    EXPECT_EQ(manager.totals()->pregnancy_stage(), 0);
     const HVDate now = HVDate::now();
     struct Case {
         int days;
@@ -299,7 +300,7 @@ TEST(CalTotalsProfile, PregnancyStageFromTheDueDate) {
     };
     for (const Case& c : {Case{200, 1}, Case{100, 2}, Case{50, 3}, Case{-10, 4}, Case{-200, 0}, Case{300, 0}}) {
         world.data().m_pregnantDue = now + HVDuration::from_seconds(c.days * 86400LL);
-        EXPECT_EQ(manager.pregnancy_stage(), c.stage) << c.days;
+        EXPECT_EQ(manager.totals()->pregnancy_stage(), c.stage) << c.days;
     }
 }
 
@@ -307,8 +308,8 @@ TEST(CalTotalsProfile, RestingEnergyWeightEnergyAndFormulaNames) {
     CalClock clock(utc(2026, 12, 16, 10));
     CalWorld world;
     HVCalMgr& manager = world.manager();
-    EXPECT_NEAR(manager.resting_energy(utc(2026, 12, 16), 86400), energy_need(true, 1.6, 50000, 0, 0, 0, 0, 86400, 0),
-                1e-9)
+    EXPECT_NEAR(manager.totals()->resting_energy(utc(2026, 12, 16), 86400),
+                energy_need(true, 1.6, 50000, 0, 0, 0, 0, 86400, 0), 1e-9)
         << "160 cm and 50 kg stand in for what was never measured";
     const HVDCalTarget* height = world.measured(101);
     const HVDCalTarget* weight = world.measured(100);
@@ -317,10 +318,10 @@ TEST(CalTotalsProfile, RestingEnergyWeightEnergyAndFormulaNames) {
     world.data().m_birthDate = utc(1990, 6, 1);
     world.data().m_bmrMethod = 3;
     world.data().m_male = false;
-    const double age = manager.age_at(utc(2026, 12, 16));
-    EXPECT_NEAR(manager.resting_energy(utc(2026, 12, 16), 3600), energy_need(false, 1.8, 80000, age, 0, 0, 0, 3600, 3),
-                1e-9);
-    EXPECT_NEAR(manager.weight_energy(1000), 7000 * 4.1858, 1e-9);
+    const double age = manager.totals()->age_at(utc(2026, 12, 16));
+    EXPECT_NEAR(manager.totals()->resting_energy(utc(2026, 12, 16), 3600),
+                energy_need(false, 1.8, 80000, age, 0, 0, 0, 3600, 3), 1e-9);
+    EXPECT_NEAR(manager.totals()->weight_energy(1000), 7000 * 4.1858, 1e-9);
     const HVIdString names = manager.bmr_method_names();
     ASSERT_EQ(names.size(), 4);
     EXPECT_EQ(names.name_at(0), "Harris Benedict");

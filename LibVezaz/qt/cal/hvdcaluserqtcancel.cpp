@@ -3,6 +3,7 @@
 #include "LibDatabase/db/hvdbobject.h"
 #include "LibVezaz/qt/cal/hvdcaluserqt.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
+#include "LibVezaz/vezaz/cal/hvcalmaintenance.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/records/hvdcalfast.h"
 #include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
@@ -74,6 +75,6 @@ int HVDCalUserQt::restore_opening() {
     m_createdIds.clear();
     m_heightMeasurement = nullptr;
     m_weightMeasurement = nullptr;
-    manager->records_changed();
+    manager->maintenance()->records_changed();
     return HVErrC_ok;
 }

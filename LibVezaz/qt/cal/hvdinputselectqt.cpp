@@ -18,6 +18,7 @@
 #include "LibVezaz/qt/cal/hvcaldialogrun.h"
 #include "LibVezaz/qt/cal/hvdinputeditqt.h"
 #include "LibVezaz/qt/cal/hvdservesizeqt.h"
+#include "LibVezaz/vezaz/cal/hvcaldue.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/records/hvdinput.h"
 #include "LibVezaz/vezaz/cal/food/hvnuttab.h"
@@ -129,7 +130,7 @@ std::ostream& HVDInputSelectQt::dump(std::ostream& out, int indent) const {
 
 int HVDInputSelectQt::update_display() {
     if (is_closing()) return HVErrC_ok;
-    if (m_database->cal_mgr()->has_earliest_record_date())
+    if (m_database->cal_mgr()->due()->has_earliest_record_date())
         guideForm->hide();
     else if (is_error(guideForm->set_page("guide_select.html", false)))
         return trace_error(HV_LOCATION);

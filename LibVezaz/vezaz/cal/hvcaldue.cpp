@@ -8,6 +8,7 @@
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcaldayflags.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
+#include "LibVezaz/vezaz/cal/hvcalmaintenance.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 
 #include <algorithm>
@@ -241,7 +242,7 @@ HVDate HVCalDue::meal_due_turn(const HVDateSlot& slot, const HVDMeal& meal) cons
 
 bool HVCalDue::has_record_in(const HVDateSlot& slot, int mealId) const {
     bool recorded = false;
-    each_live_near(m_manager.record_index(), m_data.m_records, slot, [&](const HVDRecord* record) {
+    each_live_near(m_manager.maintenance()->record_index(), m_data.m_records, slot, [&](const HVDRecord* record) {
         if (record->meal_id() == mealId && slot.contains(record->time().m_start)) recorded = true;
     });
     return recorded;
@@ -272,16 +273,17 @@ bool HVCalDue::has_earliest_record_date() const {
 }
 
 HVDate HVCalDue::first_indexed_start() const {
-    const HVDRecord* first = m_manager.record_index().first_in_start_order(
+    const HVDRecord* first = m_manager.maintenance()->record_index().first_in_start_order(
         [](const HVDRecord* record) { return cal_is_live(record) && record->time().m_start.is_valid(); });
     return first ? first->time().m_start : HVDate();
 }
 
 HVPtrArray<HVDRecord> HVCalDue::records_in(const HVDateSlot& slot, int mealId) const {
     HVPtrArray<HVDRecord> list(false);
+    const HVCalRecordIndex& index = m_manager.maintenance()->record_index();
     // Every record: records are mostly kept in time order, which the index holds.
-    if (!slot.is_valid() && add_in_start_order(m_manager.record_index(), m_data.m_records, mealId, list)) return list;
-    each_live_near(m_manager.record_index(), m_data.m_records, slot, [&](HVDRecord* record) {
+    if (!slot.is_valid() && add_in_start_order(index, m_data.m_records, mealId, list)) return list;
+    each_live_near(index, m_data.m_records, slot, [&](HVDRecord* record) {
         if (!listed_for(*record, mealId)) return;
         if (slot.is_valid() && !slot_holds(slot, record->time().m_start)) return;
         list.add(record);

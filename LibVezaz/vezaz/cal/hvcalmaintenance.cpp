@@ -284,7 +284,7 @@ double HVCalMaintenance::recommended_in_units(bool maximum, int valueId, const P
                                               double weightMax, double foodMin, double foodMax, double changeEnergy,
                                               int units) const {
     const auto calculator = maximum ? &recommended_maximum : &recommended_minimum;
-    const double value = calculator(valueId, p.age, m_data.m_male, m_manager.pregnancy_stage(), m_data.m_activity,
+    const double value = calculator(valueId, p.age, m_data.m_male, m_totals.pregnancy_stage(), m_data.m_activity,
                                     p.height, p.weight, weightMin, weightMax, p.bodyFat, foodMin, foodMax,
                                     changeEnergy, m_data.m_bmrMethod);
     return HVUnits::round_in_unit(value, units, 3, false);
@@ -304,7 +304,7 @@ int HVCalMaintenance::recalculate_targets(const HVDate& date) {
     ++m_generation;
     m_lastPass.clear();
     const Profile profile = m_totals.profile_at(date);
-    const double changeEnergy = m_manager.weight_energy(planned_weight_rate());
+    const double changeEnergy = m_totals.weight_energy(planned_weight_rate());
     HVDCalTarget* weight = m_manager.target_for_value(HVCalValue_Weight);
     set_calculated_range(weight, profile, -1, -1, -1, -1, changeEnergy);
     const double weightMin = weight != nullptr ? weight->minimum() : -1;
@@ -428,7 +428,7 @@ std::pair<double, double> HVCalMaintenance::recommended_energy_range(double rate
     const HVDCalTarget* weight = m_manager.target_for_value(HVCalValue_Weight);
     const double weightMin = weight != nullptr ? weight->minimum() : -1;
     const double weightMax = weight != nullptr ? weight->maximum() : -1;
-    const double changeEnergy = m_manager.weight_energy(ratePerDay);
+    const double changeEnergy = m_totals.weight_energy(ratePerDay);
     return {recommended_in_units(false, HVCalValue_Energy, profile, weightMin, weightMax, -1, -1, changeEnergy,
                                  energy->units()),
             recommended_in_units(true, HVCalValue_Energy, profile, weightMin, weightMax, -1, -1, changeEnergy,

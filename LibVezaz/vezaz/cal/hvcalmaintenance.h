@@ -34,14 +34,17 @@ public:
     int set_day(const HVDate& date);
     std::pair<double, double> recommended_energy_range(double ratePerDay) const;
     // Empties the day page, keeping its day, until the next recalculation,
-    // which runs whole.
+    // which runs whole: its measurements are the vezaz's, and every load,
+    // reload (undo, redo), replace, import and merge may free them; these end
+    // in one of the two hooks.
     void clear_day_page();
 
-    // The index of the records, built again when they changed.
+    // The start-time index of the records, built again when they changed.
     const HVCalRecordIndex& record_index() const;
     // The records changed outside an update pass: the next total re-reads them.
     void records_changed();
-    // Advanced by every update pass, load hook and records_changed.
+    // Advanced by every update pass, load hook and records_changed: what these
+    // derive (totals, ranges, the record index) may differ after each.
     int generation() const { return m_generation; }
 
     std::ostream& dump(std::ostream& out, int indent) const;

@@ -685,25 +685,12 @@ int HVCalMgr::add_record(const HVDate& date, int mealId, int inputId, bool plann
 }
 
 int HVCalMgr::import_csv(const std::string& fileName, bool food) {
-    return import_csv(fileName, food, HVNumberFormat(*HVLocale::instance()));
-}
-
-int HVCalMgr::import_csv(const std::string& fileName, bool food, const HVNumberFormat& format) {
-    return m_import->import_csv(fileName, food, format);
-}
-
-void HVCalMgr::target_day_values(HVPtrArray<HVDMeasurement>& out, const HVDateSlot& slot, int periodKind,
-                                 int valueId) const {
-    m_series->target_day_values(out, slot, periodKind, valueId);
+    return m_import->import_csv(fileName, food, HVNumberFormat(*HVLocale::instance()));
 }
 
 HVPtrArray<HVDInput> HVCalMgr::suggested_inputs(const HVDCalTarget* target) const {
     return m_suggestions->suggested_inputs(target);
 }
-
-const HVCalRecordIndex& HVCalMgr::record_index() const { return m_maintenance->record_index(); }
-void HVCalMgr::records_changed() { m_maintenance->records_changed(); }
-int HVCalMgr::generation() const { return m_maintenance->generation(); }
 
 HVDCalPage& HVCalMgr::day_page() const { return m_calData->m_day; }
 int HVCalMgr::after_load() { return m_maintenance->after_load(); }
@@ -717,12 +704,6 @@ double HVCalMgr::expected_amount(const HVDCalTarget* target, const HVDate& date)
 
 int HVCalMgr::update_input_targets() { return m_maintenance->update_input_targets(); }
 int HVCalMgr::set_day(const HVDate& date) { return m_maintenance->set_day(date); }
-
-std::pair<double, double> HVCalMgr::recommended_energy_range(double ratePerDay) const {
-    return m_maintenance->recommended_energy_range(ratePerDay);
-}
-
-void HVCalMgr::clear_day_page() { m_maintenance->clear_day_page(); }
 
 int HVCalMgr::merge_settings(HVVezaz* other) { return m_merge->merge_settings(other); }
 int HVCalMgr::merge_inputs(HVDInput* kept, HVDInput* removed) { return m_merge->merge_inputs(kept, removed); }
@@ -759,55 +740,12 @@ double HVCalMgr::average_measured_value(const HVDateSlot& slot, int valueId) con
     return m_totals->average_measured_value(slot, valueId);
 }
 
-double HVCalMgr::resting_energy(const HVDate& date, int seconds) const {
-    return m_totals->resting_energy(date, seconds);
-}
-
-double HVCalMgr::age_at(const HVDate& date) const { return m_totals->age_at(date); }
-double HVCalMgr::weight_energy(double weight) const { return m_totals->weight_energy(weight); }
-int HVCalMgr::pregnancy_stage() const { return m_totals->pregnancy_stage(); }
 HVIdString HVCalMgr::bmr_method_names() const { return m_totals->bmr_method_names(); }
-
-int HVCalMgr::fill_summary_totals(HVDateTable& table, int periodKind) const {
-    return m_periodTotals->fill_summary_totals(table, periodKind);
-}
-
-int HVCalMgr::fill_summary_day_counts(HVDateTable& table) const {
-    return m_periodTotals->fill_summary_day_counts(table);
-}
-
-int HVCalMgr::fill_summary_numbers(HVCalSummaryNumbers& numbers, int periodKind) const {
-    return m_periodTotals->fill_summary_numbers(numbers, periodKind);
-}
-
-int HVCalMgr::refill_summary_columns(HVCalSummaryNumbers& numbers, const std::vector<int>& columns) const {
-    return m_periodTotals->refill_summary_columns(numbers, columns);
-}
-
-bool HVCalMgr::summary_inputs_unchanged(const HVCalSummaryNumbers& numbers) const {
-    return m_periodTotals->summary_inputs_unchanged(numbers);
-}
-
-bool HVCalMgr::records_indexed_as_they_are(const std::vector<int>& ids) const {
-    return m_periodTotals->records_indexed_as_they_are(ids);
-}
 
 int HVCalMgr::required_version(int level) { return m_upgrade->required_version(level); }
 
-bool HVCalMgr::counts_daily_record() const { return m_due->counts_daily_record(); }
-bool HVCalMgr::counts_day_record() const { return m_due->counts_day_record(); }
-bool HVCalMgr::meal_has_check(int mealId) const { return m_due->meal_has_check(mealId); }
-HVDate HVCalMgr::first_missed_day(HVDMeal* meal) const { return m_due->first_missed_day(meal); }
 HVDate HVCalMgr::next_due_day(HVDMeal* meal) const { return m_due->next_due_day(meal); }
-
-bool HVCalMgr::meal_record_due(const HVDateSlot& slot, HVDMeal* meal, bool force, bool unwatchedToo) const {
-    return m_due->meal_record_due(slot, meal, force, unwatchedToo);
-}
-
-bool HVCalMgr::has_record_in(const HVDateSlot& slot, int mealId) const { return m_due->has_record_in(slot, mealId); }
 HVDate HVCalMgr::earliest_record_date(int mealId) const { return m_due->earliest_record_date(mealId); }
-bool HVCalMgr::has_earliest_record_date() const { return m_due->has_earliest_record_date(); }
-HVDate HVCalMgr::first_indexed_start() const { return m_due->first_indexed_start(); }
 
 HVPtrArray<HVDRecord> HVCalMgr::records_in(const HVDateSlot& slot, int mealId) const {
     return m_due->records_in(slot, mealId);

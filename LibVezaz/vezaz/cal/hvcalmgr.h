@@ -21,11 +21,9 @@ class HVCalPeriodTotals;
 class HVCalReminders;
 class HVCalSeries;
 class HVCalSuggestions;
-class HVCalSummaryNumbers;
 class HVCalTotals;
 class HVCalUpgrade;
 class HVDateSlot;
-class HVDateTable;
 class HVDate;
 class HVDBObject;
 class HVDCalFast;
@@ -39,14 +37,15 @@ class HVDCalValue;
 class HVDTracker;
 class HVDWeightGoal;
 class HVDuration;
-class HVNumberFormat;
 
 // The calorie domain's manager: the calorie windows and the day page reach the
 // calorie settings and records through it. It keeps the look-ups, settings,
 // lists and creation of records itself and owns a part for each role with
 // rules of its own (totals, period totals, due days, reminders, the version
-// handshake, the upkeep, merging, import, series and suggestions), to which it
-// forwards. Hooks not yet taken over keep the manager base's defaults.
+// handshake, the upkeep, merging, import, series and suggestions). It answers
+// the vezaz's hooks and the calls the calorie windows make through those parts;
+// for the rest callers ask the part the manager hands out. Hooks not yet taken
+// over keep the manager base's defaults.
 class HVCalMgr : public HVVezazMgr {
 public:
     HVCalMgr(HVVezaz* vezaz, HVCalData* data);
@@ -197,31 +196,29 @@ public:
     int move_target(int targetId, bool up);
     void set_bmr_method(int method);
 
-    // What the parts give; each part's header says what each operation answers.
+    // The parts, for what is theirs alone: callers ask the part itself. The
+    // operations below that the parts carry out keep the manager as their one
+    // way in; each part's header says what each answers.
+    HVCalMaintenance* maintenance() { return m_maintenance.get(); }
+    const HVCalMaintenance* maintenance() const { return m_maintenance.get(); }
+    const HVCalTotals* totals() const { return m_totals.get(); }
+    const HVCalPeriodTotals* period_totals() const { return m_periodTotals.get(); }
+    const HVCalDue* due() const { return m_due.get(); }
+    const HVCalSeries* series() const { return m_series.get(); }
+    HVCalImport* importer() { return m_import.get(); }
 
     // Foods and exercises from a CSV file (HVCalImport), numbers read in the
-    // user's format, or in the given one: a worker thread's own copy.
+    // user's format; a worker thread asks the part itself with its own copy.
     int import_csv(const std::string& fileName, bool food);
-    int import_csv(const std::string& fileName, bool food, const HVNumberFormat& format);
-    // The measured series (HVCalSeries) and the suggestions (HVCalSuggestions).
-    void target_day_values(HVPtrArray<HVDMeasurement>& out, const HVDateSlot& slot, int periodKind,
-                           int valueId) const;
+    // The suggestions (HVCalSuggestions).
     HVPtrArray<HVDInput> suggested_inputs(const HVDCalTarget* target) const;
 
     // The default data a new or older vezaz lacks (HVCalUpgrade).
     int required_version(int level) override;
 
     // Due and missed days and look-ups by time (HVCalDue).
-    bool counts_daily_record() const;
-    bool counts_day_record() const;
-    bool meal_has_check(int mealId) const;
-    HVDate first_missed_day(HVDMeal* meal) const;
     HVDate next_due_day(HVDMeal* meal) const;
-    bool meal_record_due(const HVDateSlot& slot, HVDMeal* meal, bool force, bool unwatchedToo) const;
-    bool has_record_in(const HVDateSlot& slot, int mealId) const;
     HVDate earliest_record_date(int mealId) const;
-    bool has_earliest_record_date() const;
-    HVDate first_indexed_start() const;
     HVPtrArray<HVDRecord> records_in(const HVDateSlot& slot, int mealId) const;
     HVPtrArray<HVDMeasurement> measurements_in(const HVDateSlot& slot, int valueOrTargetId) const;
     HVPtrArray<HVDRecord> records_of_input(int inputId) const;
@@ -248,19 +245,7 @@ public:
     std::pair<double, double> day_range(const HVDate& date, const HVDCalTarget* target, bool applyFast) const;
     double day_progress(const HVDate& date, const HVDCalTarget* target) const;
     double average_measured_value(const HVDateSlot& slot, int valueId) const;
-    double resting_energy(const HVDate& date, int seconds) const;
-    double age_at(const HVDate& date) const;
-    double weight_energy(double weight) const;
-    int pregnancy_stage() const;
     HVIdString bmr_method_names() const;
-
-    // The summary numbers per period (HVCalPeriodTotals).
-    int fill_summary_totals(HVDateTable& table, int periodKind) const;
-    int fill_summary_day_counts(HVDateTable& table) const;
-    int fill_summary_numbers(HVCalSummaryNumbers& numbers, int periodKind) const;
-    int refill_summary_columns(HVCalSummaryNumbers& numbers, const std::vector<int>& columns) const;
-    bool summary_inputs_unchanged(const HVCalSummaryNumbers& numbers) const;
-    bool records_indexed_as_they_are(const std::vector<int>& ids) const;
 
     // The upkeep (HVCalMaintenance).
     int after_load() override;
@@ -270,19 +255,7 @@ public:
     double expected_amount(const HVDCalTarget* target, const HVDate& date) const;
     int update_input_targets();
     int set_day(const HVDate& date);
-    std::pair<double, double> recommended_energy_range(double ratePerDay) const;
     HVDCalPage& day_page() const;
-    // Empties the day page, keeping its day, until the next recalculation: its
-    // measurements are the vezaz's, and every load, reload (undo, redo),
-    // replace, import and merge may free them; these end in one of the two hooks.
-    void clear_day_page();
-    // The start-time index of the records, built again when they changed.
-    const HVCalRecordIndex& record_index() const;
-    // The records changed outside an update pass: the next total re-reads them.
-    void records_changed();
-    // Advanced by every update pass, load hook and records_changed: what these
-    // derive (totals, ranges, the record index) may differ after each.
-    int generation() const;
 
 private:
     // The object of the id unless it is deleted.

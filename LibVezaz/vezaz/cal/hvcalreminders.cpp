@@ -10,7 +10,9 @@
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcaldayflags.h"
+#include "LibVezaz/vezaz/cal/hvcaldue.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
+#include "LibVezaz/vezaz/cal/hvcalmaintenance.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/hvcalnames.h"
 
@@ -70,10 +72,10 @@ void add_today_meals(HVCalMgr& manager, const HVDate& now, const HVDate& today, 
     const HVDateSlot slot = HVDateSlot::from_range(today, now.end_of_day(), false);
     const HVDBContainer<HVDMeal>& meals = manager.cal_data()->m_meals;
     each_live(meals, [&](HVDMeal* meal) {
-        if (!manager.meal_record_due(slot, meal, true, true)) return;
+        if (!manager.due()->meal_record_due(slot, meal, true, true)) return;
         const HVDate late = today + meal->time() + HVDuration::from_seconds(kLateSeconds);
         if (late < now || meal->id() == manager.day_meal_id()) {
-            if (manager.meal_has_check(meal->id()))
+            if (manager.due()->meal_has_check(meal->id()))
                 items.add("Missing " + meal->name() + " record today.", kSchemeRecord, meal->id(), kPriorityToday);
             return;
         }
@@ -180,14 +182,15 @@ HVDate HVCalReminders::first_missing_record(int& mealId) const {
         if (search.first.is_valid()) search.days.emplace(search.first.wall_clock_as_utc().start_of_day(), todayWall);
     }
     // The index holds every start's wall-clock seconds already.
-    m_manager.record_index().each_wall_start([&searches](const HVDRecord* record, long long wallSeconds) {
+    const HVCalRecordIndex& index = m_manager.maintenance()->record_index();
+    index.each_wall_start([&searches](const HVDRecord* record, long long wallSeconds) {
         if (!cal_is_live(record) || !record->time().m_start.is_valid()) return;
         const auto search = searches.find(record->meal_id());
         if (search != searches.end() && search->second.days) search->second.days->mark_wall_seconds(wallSeconds);
     });
     for (int i = 0; i < m_data.m_meals.size(); ++i) {
         const HVDMeal* meal = m_data.m_meals.at(i);
-        if (!cal_is_live(meal) || (mealId >= 0 && mealId != meal->id()) || !m_manager.meal_has_check(meal->id()))
+        if (!cal_is_live(meal) || (mealId >= 0 && mealId != meal->id()) || !m_manager.due()->meal_has_check(meal->id()))
             continue;
         if (meal->id() == m_data.m_dayMeal) {
             const HVDate& last = meal->last_update();

@@ -10,8 +10,10 @@
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
+#include "LibVezaz/vezaz/cal/hvcalmaintenance.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/hvcalnutrition.h"
+#include "LibVezaz/vezaz/cal/hvcalseries.h"
 #include "LibVezaz/vezaz/cal/hvcalvalueids.h"
 
 #include <algorithm>
@@ -88,7 +90,7 @@ double HVCalTotals::slot_total(const HVDateSlot& slot, bool positive, bool negat
     const HVDBContainer<HVDRecord>& records = m_data.m_records;
     double sum = 0;
     int counted = 0;
-    for (int position : m_manager.record_index().positions_in(slot)) {
+    for (int position : m_manager.maintenance()->record_index().positions_in(slot)) {
         const HVDRecord* record = records.at(position);
         if (!cal_is_live(record) || (record->is_planned() && !includePlanned)) continue;
         const int meal = record->meal_id();
@@ -167,7 +169,7 @@ double HVCalTotals::day_progress(const HVDate& date, const HVDCalTarget* target)
     }
     std::vector<int> recorded;
     const HVDBContainer<HVDRecord>& records = m_data.m_records;
-    for (int position : m_manager.record_index().positions_in(HVDateSlot::day_of(date)))
+    for (int position : m_manager.maintenance()->record_index().positions_in(HVDateSlot::day_of(date)))
         if (cal_is_live(records.at(position))) recorded.push_back(records.at(position)->meal_id());
     for (int i = meals.size() - 1; i >= 0; --i)
         if (std::find(recorded.begin(), recorded.end(), meals.at(i)->id()) != recorded.end())
@@ -182,7 +184,7 @@ double HVCalTotals::average_measured_value(const HVDateSlot& slot, int valueId) 
         return m_manager.measured_value(slot.m_start, target != nullptr ? target->id() : -1);
     }
     HVPtrArray<HVDMeasurement> days(true);
-    m_manager.target_day_values(days, slot, 0, valueId);
+    m_manager.series()->target_day_values(days, slot, 0, valueId);
     if (days.size() == 0) return 0;
     double sum = 0;
     for (int i = 0; i < days.size(); ++i) sum += days.at(i)->value();

@@ -18,6 +18,7 @@
 #include "LibVezaz/qt/cal/tests/inputedittestsupport.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/tests/calworld.h"
+#include "LibVezaz/vezaz/cal/hvcalmaintenance.h"
 #include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
 #include "LibVezaz/vezaz/cal/records/hvdinputtarget.h"
 
@@ -158,7 +159,7 @@ protected:
         EXPECT_EQ(world.vezaz().add_object(record, &world.vezaz(), "x", "x", -1, std::string(), -1), HVErrC_ok);
         record->set_quantity(serves);
         if (oneOff) record->set_one_off_input(*world.input(input));
-        manager().records_changed();
+        manager().maintenance()->records_changed();
         return record;
     }
     // A time of 2026, month and day counted from 1.

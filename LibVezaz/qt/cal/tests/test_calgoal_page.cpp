@@ -7,6 +7,7 @@
 #include "LibGui/qt/window/hvwidgetcontainerqt.h"
 #include "LibVezaz/qt/cal/hvdweightgoalqt.h"
 #include "LibVezaz/qt/cal/tests/goaltestsupport.h"
+#include "LibVezaz/vezaz/cal/hvcalmaintenance.h"
 #include "LibVezaz/vezaz/cal/records/hvdmeasurement.h"
 #include "tests/support/eventwaittestsupport.h"
 
@@ -215,7 +216,7 @@ TEST_F(GoalPage, RowsAreColouredByTheProgressMeasuredAgainstThePlan) {
     };
     for (const auto& c : cases) {
         today->set_value(c.today);
-        manager().records_changed();
+        manager().maintenance()->records_changed();
         ASSERT_EQ(page->update_display(), HVErrC_ok);
         EXPECT_EQ(cell(0, 0), page->goal().step_date(0).format("%D"));
         // Step 0: the week before it, change 0, pale green. Step 1's period is cut at the end of today.

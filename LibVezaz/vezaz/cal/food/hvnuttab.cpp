@@ -11,6 +11,7 @@
 #include "LibCore/textstr/whitespace.h"
 #include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvnumberformat.h"
+#include "LibVezaz/vezaz/cal/food/hvcalimport.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
@@ -329,7 +330,8 @@ void HVNuttab::keep_failure(int status, const std::string& message) {
 
 int HVNuttab::load_table() {
     if (!m_calData->m_external.empty()) {
-        if (is_error(m_calMgr->import_csv(m_calData->m_external, true, *m_format))) return trace_error(HV_LOCATION);
+        if (is_error(m_calMgr->importer()->import_csv(m_calData->m_external, true, *m_format)))
+            return trace_error(HV_LOCATION);
     } else if (is_error(read_foods()) || is_error(read_values())) {
         return trace_error(HV_LOCATION);
     }

@@ -5,7 +5,9 @@
 #include "LibDate/date/hvdatetable.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
+#include "LibVezaz/vezaz/cal/hvcalmaintenance.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/cal/hvcalseries.h"
 #include "LibVezaz/vezaz/cal/page/hvcalsummarynumbers.h"
 #include "LibVezaz/vezaz/cal/hvcaltotals.h"
 #include "LibVezaz/vezaz/cal/hvcalvalueids.h"
@@ -60,7 +62,7 @@ void lay_out_days(HVCalSummaryNumbers& numbers, const HVDateSlot& range) {
 // The measured targets' rows hold their period means over the totals.
 void set_means(const HVCalMgr& manager, HVCalSummaryNumbers& numbers, const HVDateSlot& range, int periodKind) {
     HVPtrArray<HVDMeasurement> means;
-    manager.target_day_values(means, range, periodKind, -1);
+    manager.series()->target_day_values(means, range, periodKind, -1);
     HVDateTable& totals = numbers.m_totals;
     for (int i = 0; i < means.size(); ++i) {
         const HVDMeasurement* mean = means.at(i);
@@ -148,7 +150,7 @@ template <class Visit>
 void HVCalPeriodTotals::each_record_in(const HVDateSlot& wallRange, Visit visit) const {
     if (!wallRange.is_valid()) return;
     const HVDBContainer<HVDRecord>& records = m_manager.cal_data()->m_records;
-    for (int position : m_manager.record_index().positions_in(wallRange)) {
+    for (int position : m_manager.maintenance()->record_index().positions_in(wallRange)) {
         const HVDRecord* record = records.at(position);
         if (cal_is_live(record) && record->time().is_valid()) visit(record);
     }
@@ -264,7 +266,7 @@ bool HVCalPeriodTotals::records_indexed_as_they_are(const std::vector<int>& ids)
     std::vector<const HVDRecord*> records;
     for (int id : ids)
         if (const HVDRecord* record = m_manager.find_record(id)) records.push_back(record);
-    return m_manager.record_index().indexes_current_starts(records);
+    return m_manager.maintenance()->record_index().indexes_current_starts(records);
 }
 
 // The totals alone: the measured targets' rows then hold their period means.

@@ -4,7 +4,9 @@
 
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdbobject.h"
+#include "LibVezaz/vezaz/cal/hvcalmaintenance.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/cal/page/hvcalperiodtotals.h"
 #include "LibVezaz/vezaz/cal/page/hvcalsummarypage.h"
 #include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
 #include "LibVezaz/vezaz/cal/records/hvdrecord.h"
@@ -29,7 +31,7 @@ HVCalSummaryCache::Key HVCalSummaryCache::key_of(HVVezaz* vezaz, const HVTable& 
     key.table = &table;
     key.periodKind = periodKind;
     key.days = days;
-    key.generation = manager.generation();
+    key.generation = manager.maintenance()->generation();
     key.periods = cal_summary_periods(vezaz, periodKind, days);
     const int count = vezaz->object_slot_count();
     key.stamps.reserve(static_cast<size_t>(count));
@@ -103,12 +105,12 @@ int HVCalSummaryCache::update(HVVezaz* vezaz, HVTable& table, int periodKind, in
     m_suspects.erase(std::unique(m_suspects.begin(), m_suspects.end()), m_suspects.end());
     // A column is read through the record index, which a build walking the
     // whole history does not need to be current.
-    HVCalMgr& manager = *vezaz->cal_mgr();
+    const HVCalPeriodTotals& totals = *vezaz->cal_mgr()->period_totals();
     // More records than columns to file again cost about as much as a whole build.
     std::vector<int> checked = dirty;
     checked.insert(checked.end(), m_suspects.begin(), m_suspects.end());
     const bool patch = known && suspectsKnown && key.same_layout(m_key) && dirty.size() <= key.periods.size() &&
-                       manager.summary_inputs_unchanged(m_numbers) && manager.records_indexed_as_they_are(checked);
+                       totals.summary_inputs_unchanged(m_numbers) && totals.records_indexed_as_they_are(checked);
     m_valid = false;
     if (patch) {
         if (is_error(refill_cal_summary_columns(vezaz, table, m_numbers, columns_of(vezaz, dirty))))

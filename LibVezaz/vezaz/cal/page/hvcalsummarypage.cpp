@@ -8,7 +8,9 @@
 #include "LibDate/date/hvduration.h"
 #include "LibGui/base/data/hvdatahandlerrange.h"
 #include "LibGui/base/data/hvtable.h"
+#include "LibVezaz/vezaz/cal/hvcaldue.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/cal/page/hvcalperiodtotals.h"
 #include "LibVezaz/vezaz/cal/page/hvcalsummarynumbers.h"
 #include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
@@ -35,7 +37,7 @@ double display_limit(double stored, int unit) {
 // record costs a walk over all of them, so one near it is tried first.
 HVDate history_start(const HVCalMgr& manager, const HVDate& now, int days) {
     const HVDate limit = now - HVDuration::from_seconds(days * kDaySeconds);
-    if (days > 0 && manager.first_indexed_start() < limit) return limit;
+    if (days > 0 && manager.due()->first_indexed_start() < limit) return limit;
     HVDate start = manager.earliest_record_date(-1);
     if (!start.is_valid()) start = now;
     if (days > 0 && limit > start) start = limit;
@@ -86,7 +88,7 @@ int build_summary(HVVezaz* vezaz, HVTable& table, int periodKind, const std::vec
     numbers = HVCalSummaryNumbers();
     numbers.m_totals.set_layout(periods, ids);
     numbers.m_counts.set_layout(periods, ids);
-    if (is_error(manager.fill_summary_numbers(numbers, periodKind))) return trace_error(HV_LOCATION);
+    if (is_error(manager.period_totals()->fill_summary_numbers(numbers, periodKind))) return trace_error(HV_LOCATION);
 
     for (int j = 0; j < static_cast<int>(periods.size()); ++j) {
         table.set_column_header(
@@ -132,7 +134,8 @@ int refill_cal_summary_columns(HVVezaz* vezaz, HVTable& table, HVCalSummaryNumbe
                                const std::vector<int>& columns) {
     try {
         HVCalMgr& manager = *vezaz->cal_mgr();
-        if (is_error(manager.refill_summary_columns(numbers, columns))) return trace_error(HV_LOCATION);
+        if (is_error(manager.period_totals()->refill_summary_columns(numbers, columns)))
+            return trace_error(HV_LOCATION);
         std::vector<int> filled;
         std::vector<int> ids;
         const HVPtrArray<HVDCalTarget> targets = set_rows(manager, table, nullptr, filled, ids);

@@ -7,6 +7,7 @@
 #include "LibCore/maths/hvunits.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/cal/hvcaltotals.h"
 #include "LibVezaz/vezaz/cal/hvcalvalueids.h"
 #include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
 #include "LibVezaz/vezaz/cal/records/hvdmeal.h"
@@ -171,7 +172,7 @@ int HVDCalPage::build(HVVezaz* vezaz) {
         m_exerciseEnergy = 0;
         m_measuredEnergy = 0;
         m_activeEnergy = 0;
-        m_restingEnergy = manager.resting_energy(m_date, kDaySeconds);
+        m_restingEnergy = manager.totals()->resting_energy(m_date, kDaySeconds);
         m_bmrEnergy = m_restingEnergy;
         m_totalEnergy = 0;
         clear_lists();

@@ -5,6 +5,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/maths/hvunits.h"
 #include "LibDate/date/hvdateslot.h"
+#include "LibVezaz/vezaz/cal/hvcaldue.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/hvcalvalueids.h"
 #include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
@@ -28,7 +29,7 @@ HVDCalPageGroup::HVDCalPageGroup(HVDMeal* meal, HVVezaz* vezaz, const HVDateSlot
     const HVCalMgr& manager = *vezaz->cal_mgr();
     m_id = meal->id();
     m_name = HVTableEntry(meal->name(), HVId(), kWhite, -1);
-    if (manager.meal_record_due(day, meal, false, false) && meal->id() != manager.day_meal_id())
+    if (manager.due()->meal_record_due(day, meal, false, false) && meal->id() != manager.day_meal_id())
         m_name.set_colour(kPaleRed);
     m_food = meal->is_food_meal();
 }

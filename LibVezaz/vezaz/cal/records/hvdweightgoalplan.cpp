@@ -4,6 +4,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/maths/hvunits.h"
 #include "LibDate/date/hvduration.h"
+#include "LibVezaz/vezaz/cal/hvcalmaintenance.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
@@ -156,5 +157,5 @@ void HVDWeightGoal::delete_step(HVVezaz* vezaz, int index, bool moveFollowing) {
 
 std::pair<double, double> HVDWeightGoal::energy_for_rate(HVVezaz* vezaz, bool useMax) const {
     const double rate = (useMax ? m_maxRate : m_targetRate) * (is_gaining() ? 1 : -1);
-    return vezaz->cal_mgr()->recommended_energy_range(rate);
+    return vezaz->cal_mgr()->maintenance()->recommended_energy_range(rate);
 }
