@@ -413,6 +413,8 @@ TEST_F(CrashTest, APowerLossAfterASaveWithoutStepsKeepsTheNextCommit) {
     };
     reltest::FolderCopy start;
     start.take(m_folders);
+    // The counting run starts from the restored disk too: the same calls.
+    start.put_back();
     const hvtest::ChildEnd whole = hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
         return run(HVCrashPoint{0, HVCrashPoint::Before, HVPowerLoss::None}, channel);
     });
