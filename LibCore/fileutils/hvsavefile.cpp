@@ -161,6 +161,23 @@ int report_not_on_disk(const std::string& path) {
     return report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not write %s to disk (%s)", path.c_str(), reason());
 }
 
+// The nearest folder of the path that is there already.
+std::string existing_folder_of(const std::string& path) {
+    std::string folder = folder_of(path);
+    struct stat status;
+    while (::stat(folder.c_str(), &status) != 0 && folder_of(folder) != folder) folder = folder_of(folder);
+    return folder;
+}
+
+// A file (and folders) just made are on disk only once the folders that name
+// them are: each from the file's own up to the one that was there before.
+bool sync_new_entries(HVIosSeam& seam, const std::string& path, const std::string& existing) {
+    for (std::string folder = folder_of(path);; folder = folder_of(folder)) {
+        if (seam.sync_folder(folder) != 0) return false;
+        if (folder == existing || folder_of(folder) == folder) return true;
+    }
+}
+
 int make_folders_of(const std::string& path) {
     const std::string folder = folder_of(path);
     if (HVIosSeam::current().make_folders(folder, kFolderMode)) return HVErrC_ok;
@@ -286,6 +303,9 @@ struct HVSaveFileImpl {
     bool m_synced = true;
     // A folder others can write to: the target is never resolved.
     bool m_shared = false;
+    // The nearest folder of the target that was there before open made the
+    // missing ones.
+    std::string m_existingFolder;
     // Where the last commit kept the previous content; empty when it did not.
     std::string m_previous;
     // The last commit renamed the new content over the target.
@@ -390,8 +410,10 @@ struct HVSaveFileImpl {
         m_temporary.clear();
         m_replaced = true;
         // The file is whole in its place, but only a synced folder keeps the
-        // rename through a power loss: until then the save has not happened.
-        if (m_synced && seam().sync_folder(folder_of(m_realTarget)) != 0) return failed(report_not_on_disk(m_target));
+        // rename through a power loss, and a folder open made only a synced
+        // folder above it: until then the save has not happened.
+        if (m_synced && !sync_new_entries(seam(), m_realTarget, m_existingFolder))
+            return failed(report_not_on_disk(m_target));
         return HVErrC_ok;
     }
 
@@ -461,6 +483,7 @@ std::ostream& HVSaveFile::dump(std::ostream& out, int indent) const {
 int HVSaveFile::lock(int timeoutMs) {
     if (m_impl->m_lock) return HVErrC_ok;
     int status = check_target(m_impl->m_target, m_impl->m_realTarget, m_impl->m_linkError, m_impl->m_shared);
+    m_impl->m_existingFolder = existing_folder_of(m_impl->m_realTarget);
     if (!is_error(status)) status = make_folders_of(m_impl->m_realTarget);
     if (!is_error(status)) status = m_impl->take_lock(timeoutMs);
     return status;
@@ -504,6 +527,8 @@ int HVSaveFile::open() {
     m_impl->m_previous.clear();
     m_impl->m_replaced = false;
     int status = check_target(m_impl->m_target, m_impl->m_realTarget, m_impl->m_linkError, m_impl->m_shared);
+    // Folders the lock made count as made by this save.
+    if (!m_impl->m_lock) m_impl->m_existingFolder = existing_folder_of(m_impl->m_realTarget);
     if (!is_error(status)) status = make_folders_of(m_impl->m_realTarget);
     if (is_error(status)) return m_impl->failed(status);
     m_impl->choose_mode();
@@ -721,27 +746,8 @@ int read_to_end(HVIosSeam& seam, int fd, const std::string& path, std::string& t
 
 }  // namespace
 
-// The nearest folder of the path that is there already.
-std::string existing_folder_of(const std::string& path) {
-    std::string folder = folder_of(path);
-    struct stat status;
-    while (::stat(folder.c_str(), &status) != 0 && folder_of(folder) != folder) folder = folder_of(folder);
-    return folder;
-}
-
-// A file (and folders) just made are on disk only once the folders that name
-// them are: each from the file's own up to the one that was there before.
-int sync_new_entries(HVIosSeam& seam, const std::string& path, const std::string& existing) {
-    for (std::string folder = folder_of(path);; folder = folder_of(folder)) {
-        if (seam.sync_folder(folder) != 0)
-            return report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not write %s to disk (%s)", path.c_str(),
-                                  reason());
-        if (folder == existing || folder_of(folder) == folder) return HVErrC_ok;
-    }
-}
-
 int sync_folder_of(const std::string& path) {
-    return sync_new_entries(HVIosSeam::current(), path, folder_of(path));
+    return sync_new_entries(HVIosSeam::current(), path, folder_of(path)) ? HVErrC_ok : report_not_on_disk(path);
 }
 
 int append_private_file(const std::string& path, const std::string& text, bool sync) {
@@ -761,7 +767,7 @@ int append_private_file(const std::string& path, const std::string& text, bool s
     if (seam.close(fd) != 0 && !is_error(status))
         return report_warning(HVErrC_FileClose, HV_LOCATION, "Could not close %s (%s)", path.c_str(), reason());
     if (is_error(status) || !sync || !created) return status;
-    return sync_new_entries(seam, path, existing);
+    return sync_new_entries(seam, path, existing) ? HVErrC_ok : report_not_on_disk(path);
 }
 
 namespace {

@@ -138,6 +138,9 @@ const std::vector<FaultScenario>& fault_scenarios() {
           {S::Sync, ENOSPC, HVErrC_FileWrite, "Could not write {T} to disk (No space left on device)", false},
           {S::Close, EIO, HVErrC_FileClose, "Could not close {T} (Input/output error)", false},
           {S::Rename, ENOSPC, HVErrC_FileRename, "Could not rename {P} to {T} (No space left on device)", false},
+          // The target's folder, then each folder that names one the save made.
+          {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", true},
+          {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", true},
           {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", true}}},
         {"CopyOverExisting", "source.txt", "target.txt", 0600, false, false, copy_run, kOld, kNew,
          {{S::Open, EACCES, HVErrC_FileOpen, "Could not open {S} (Permission denied)", false},
@@ -700,6 +703,22 @@ TEST_F(SaveFile, AFolderThatCannotBeSyncedFailsTheCommitAfterTheRename) {
     ASSERT_EQ(0, save.open());
     EXPECT_FALSE(save.replaced());
     save.cancel();
+}
+
+// A file in folders the save made keeps its name through a power loss only
+// once every folder that names one of them is synced: each from the file's
+// own up to the one that was there before, after the rename.
+TEST_F(SaveFile, AFileInFoldersItMadeIsOnDiskWithEveryFolderThatNamesThem) {
+    HVTestIosSeam seam;
+    ASSERT_EQ(0, HVSaveFile::write_file(path("a/b/t.txt"), kNew));
+    std::vector<std::string> synced;
+    bool renamed = false;
+    for (const HVTestIosSeam::Record& call : seam.calls()) {
+        renamed = renamed || call.call == S::Rename;
+        if (call.call == S::SyncFolder && renamed) synced.push_back(call.path);
+    }
+    EXPECT_EQ((std::vector<std::string>{path("a/b"), path("a"), m_dir}), synced) << seam.sequence();
+    EXPECT_EQ(kNew, hvtest::read_file(path("a/b/t.txt")));
 }
 
 TEST_F(SaveFile, WithoutReplacingAFileThatAppearedStays) {

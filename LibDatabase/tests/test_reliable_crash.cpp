@@ -322,13 +322,15 @@ TEST_F(CrashTest, AKillOrPowerLossInASaveAfterAnUnconfirmedOneKeepsEveryReturned
     crash_everywhere(saves_after_an_unconfirmed_one(), {HVCrashPoint::Before}, HVPowerLoss::DropUnsynced, kMade, true);
 }
 
-// Commits, saves (one of them unconfirmed), a change only a save wrote,
-// undo, redo, and a clean close with the file opened again.
+// Commits, saves (one of them unconfirmed), an import undone and redone, a
+// change only a save wrote, undo, redo, and a clean close with the file
+// opened again.
 const std::vector<Step>& a_days_script() {
     static const std::vector<Step> steps = {
         {Action::Edit, 0, "a1"},       {Action::Save, 0, ""},           {Action::Edit, 1, "b1"},
         {Action::Undo, 0, ""},         {Action::Redo, 0, ""},           {Action::SaveUnconfirmed, 0, ""},
-        {Action::Edit, 2, "c1"},       {Action::SaveChange, 0, "s1"},   {Action::Reopen, 0, ""},
+        {Action::Edit, 2, "c1"},       {Action::Import, 3, "v0"},       {Action::Undo, 0, ""},
+        {Action::Redo, 0, ""},         {Action::SaveChange, 0, "s1"},   {Action::Reopen, 0, ""},
         {Action::Edit, 1, "b2"}};
     return steps;
 }
@@ -337,7 +339,8 @@ const std::vector<Step>& a_days_script() {
 // the file reopened after a kill right after the prefix holds what it holds
 // after the prefix and a clean close, and that is the prefix's state.
 TEST_F(CrashTest, AKillAfterAnyPrefixOfOperationsLeavesWhatACleanCloseLeaves) {
-    expect_every_prefix_killed_as_closed(a_days_script(), kMade);
+    make_their_file();
+    expect_every_prefix_killed_as_closed(a_days_script(), {"v0", "v0", "v0", ""});
 }
 // After the crash, every undo offered takes back its step, back to the start.
 TEST_F(CrashTest, AKillOrPowerLossDuringUndoAndRedoAcrossASaveKeepsEveryReturnedStep) {
@@ -413,6 +416,8 @@ TEST_F(CrashTest, APowerLossAfterASaveWithoutStepsKeepsTheNextCommit) {
     };
     reltest::FolderCopy start;
     start.take(m_folders);
+    // The counting run starts from the restored disk too: the same calls.
+    start.put_back();
     const hvtest::ChildEnd whole = hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
         return run(HVCrashPoint{0, HVCrashPoint::Before, HVPowerLoss::None}, channel);
     });

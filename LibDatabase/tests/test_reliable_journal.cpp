@@ -135,4 +135,47 @@ TEST_F(Journal, RecoveringTwiceGivesTheSameStateAndKeepsLaterCommits) {
     EXPECT_EQ(withMore, reltest::reopened_state(m_file));
 }
 
+// The tags of the record's own variables, in order.
+std::string variable_tags(const HVDBObject& record) {
+    std::string tags;
+    for (int n = 0; n < record.variable_count(false); ++n)
+        if (const HVVariable* variable = record.variable_at(n, false)) tags += variable->tag() + " ";
+    return tags;
+}
+
+// A step holds the whole record: one whose edit took a variable away
+// replays without it, as the record was in memory when the program ended.
+TEST_F(Journal, AStepThatTookAVariableAwayReplaysWithoutIt) {
+    ASSERT_FALSE(m_file.empty());
+    hvtest::QuietErrors quiet;
+    const int id = m_ids[2];
+    std::string inMemory;
+    {
+        HVDatabase database(reltest::kAppType);
+        ASSERT_FALSE(reltest::open_database(database, m_file).failed());
+        std::string without;
+        ASSERT_EQ(0, database.find_object(id)->write_to_text(without, database.file_version()));
+        const Attempt added = reltest::attempt([&] {
+            const int begun = database.begin_edit(id, false, -1);
+            if (is_error(begun)) return begun;
+            database.find_object(id)->set_variable("Extra", "x", false);
+            return database.commit_edit(id, "Add");
+        });
+        ASSERT_FALSE(added.failed()) << added.text();
+        const Attempt cleared = reltest::attempt([&] {
+            const int begun = database.begin_edit(id, false, -1);
+            if (is_error(begun)) return begun;
+            const int read = database.find_object(id)->read_again_from_text(without, database.file_version());
+            return is_error(read) ? read : database.commit_edit(id, "Clear");
+        });
+        ASSERT_FALSE(cleared.failed()) << cleared.text();
+        inMemory = variable_tags(*database.find_object(id));
+        ASSERT_EQ(std::string::npos, inMemory.find("Extra")) << inMemory;
+    }
+    std::unique_ptr<HVDatabase> reopened;
+    const Attempt opened = reltest::reopen(reopened, m_file);
+    ASSERT_FALSE(opened.failed()) << opened.text();
+    EXPECT_EQ(inMemory, variable_tags(*reopened->find_object(id)));
+}
+
 }  // namespace

@@ -217,14 +217,15 @@ TEST_P(SaveChangedUnderneath, IsRefusedAndTheDataStaysToBeSaved) {
 }
 
 // Changes the file as another program would, once the save under way has
-// found it as last read here and starts on its new text.
+// found it as last read here and starts on its new text (or, given Open, as
+// the save first opens the file itself).
 class ChangeWhenTheSaveBegins : public HVIosSeam {
 public:
-    ChangeWhenTheSaveBegins(const UnderneathCase& change, const std::string& file)
-        : m_change(change), m_file(file), m_previous(HVIosSeam::install(this)) {}
+    ChangeWhenTheSaveBegins(const UnderneathCase& change, const std::string& file, Call at = MakeTemporary)
+        : m_change(change), m_file(file), m_at(at), m_previous(HVIosSeam::install(this)) {}
     ~ChangeWhenTheSaveBegins() override { HVIosSeam::install(m_previous); }
     int intercept(Call call, const char* path) override {
-        if (call == MakeTemporary && !m_changed) {
+        if (call == m_at && (call != Open || m_file == path) && !m_changed) {
             m_changed = true;
             m_change.change(m_file);
             m_content = hvtest::read_file(m_file);
@@ -242,6 +243,7 @@ public:
 private:
     const UnderneathCase& m_change;
     const std::string m_file;
+    const Call m_at;
     HVIosSeam* m_previous;
 };
 
@@ -261,6 +263,31 @@ TEST_P(SaveChangedUnderneath, WhileTheSaveIsUnderWayIsRefusedAndTheDataStaysToBe
         stamp = change.m_stamp;
     }
     expect_refused_and_kept(changed, stamp, result);
+}
+
+// The first save with steps takes the base from the main file: a file
+// another program put in place while the save was under way is refused, and
+// never becomes the state undo goes back to, now or at the next open.
+// Also when it is put in place while the base is copied.
+TEST_P(SaveChangedUnderneath, WhileTheFirstSaveTakesTheBaseIsNeverTheBase) {
+    for (const S::Call at : {S::MakeTemporary, S::Open}) {
+        SCOPED_TRACE(S::call_name(at));
+        remove_companions(m_file);
+        create(3);
+        ASSERT_EQ(0, m_database->unload());
+        ASSERT_FALSE(exists(companion(".hvdbbase")));
+        m_database.reset(new HVDatabase("HarvoltTest"));
+        ASSERT_EQ(0, m_database->open(m_file, false, std::string(), true, false, false));
+        edit();
+        ASSERT_EQ(0, m_database->write_session_step("Added"));
+        const ChangeWhenTheSaveBegins change(GetParam(), m_file, at);
+        const Reported result = reported([&] { return m_database->save(true, false, false); });
+        EXPECT_EQ(100000 + HVErrC_InvalidState, result.status) << result.message;
+        EXPECT_FALSE(exists(companion(".hvdbbase")));
+        EXPECT_EQ(change.m_content, content());
+        m_database.reset();
+        std::remove(m_file.c_str());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Save, SaveChangedUnderneath, ::testing::ValuesIn(kUnderneath),

@@ -421,6 +421,12 @@ int HVDBJournal::make_base(const std::string& mainFile, const std::string& text,
     return HVErrC_ok;
 }
 
+int HVDBJournal::drop_base() {
+    m_baseFile.clear();
+    if (is_error(delete_file(base_path(), false))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
 // While the session has steps, the index learns which text is about to
 // replace the main file. Without the note a crash before the save mark only
 // makes the next load keep the journal aside (the main file holds its

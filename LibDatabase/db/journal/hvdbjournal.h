@@ -107,6 +107,11 @@ public:
     // steps were taken without one), synced. made is false when no file holds
     // the state before the first step: undo then reaches back only to this save.
     int make_base(const std::string& mainFile, const std::string& text, bool& made);
+    // Whether the next make_base copies the main file.
+    bool base_is_copied() const { return m_baseFile.empty() && has_steps(); }
+    // A base copied from a main file that proved not to be this program's
+    // goes, so that neither undo nor a later open takes it up.
+    int drop_base();
     // Tells the index which text is about to replace the main file; a note
     // that cannot be written does not stop the save.
     void note_saving(const std::string& digest);

@@ -657,8 +657,10 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
                 // Our writer never writes a record twice into a whole file:
                 // a second entry there is damage, which merging would hide.
                 if (!sessionRead && existing->table_order() >= firstFiled) return refuse_repeated_id(id, line);
+                // An entry is the whole record: a variable it does not name
+                // was taken away, and stays away.
                 if (is_error(step_at_line(line, [&] {
-                        return existing->read_from_text(fileEntry.block_text(), impl->m_appFileVersion);
+                        return existing->read_again_from_text(fileEntry.block_text(), impl->m_appFileVersion);
                     })))
                     return trace_error(HV_LOCATION);
             } else {

@@ -91,6 +91,20 @@ private:
     bool m_saved = false;
 };
 
+// The base, made before the main file is replaced. One copied from the main
+// file is the state before the first step only when the file is still the one
+// this program read or wrote: one another program put in place or removed
+// while it was copied goes, and the save is refused as for a file changed
+// before.
+int take_base(HVDatabaseImpl& impl, const std::string& file, const std::string& text, bool& hasBase) {
+    const bool copied = impl.m_journal.base_is_copied();
+    const int made = impl.m_journal.make_base(file, text, hasBase);
+    if (!copied || !impl.m_store.changed_underneath(file, impl.m_lastFullWrite)) return made;
+    if (is_error(made) && HVError::instance()->has_detail()) HVError::instance()->pop_detail();
+    if (is_error(impl.m_journal.drop_base())) return trace_error(HV_LOCATION);
+    return impl.m_store.check_replaceable(file, impl.m_lastFullWrite);
+}
+
 // The main file holds the data: a companion of it that could not be kept (a
 // backup, the last-known-good copy) is told to the user in the report's own
 // words, which name the file and say it was saved; no failure of the save.
@@ -149,7 +163,7 @@ int save_whole(HVDatabase& database, HVDatabaseImpl* impl, bool stampWrite, bool
     bool hasBase = false;
     const std::string digest = sha256_hex(text);
     const auto journalBeforeRename = [&] {
-        if (is_error(impl->m_journal.make_base(file, text, hasBase))) return trace_error(HV_LOCATION);
+        if (is_error(take_base(*impl, file, text, hasBase))) return trace_error(HV_LOCATION);
         impl->m_journal.note_saving(digest);
         return HVErrC_ok;
     };

@@ -204,10 +204,12 @@ int HVDBFileStore::write_main_file(const std::string& file, const std::string& t
     out.set_keep_previous(true);
     if (is_error(out.open())) return trace_error(HV_LOCATION, "Could not create the file %s", file.c_str());
     out.write(text);
-    if (is_error(beforeRename())) return trace_error(HV_LOCATION);
     // Another program may have put its own file in place while this text was
-    // made and written: looked at again right before the rename, it is never
-    // replaced.
+    // made and written: looked at again before the journal takes its base
+    // from the file, and right before the rename, it is never replaced nor
+    // taken for the state before the session's first step.
+    if (is_error(check_replaceable(file, counter))) return trace_error(HV_LOCATION);
+    if (is_error(beforeRename())) return trace_error(HV_LOCATION);
     if (is_error(check_replaceable(file, counter))) return trace_error(HV_LOCATION);
     if (is_error(out.commit())) {
         if (!out.replaced()) return trace_error(HV_LOCATION, "Failed write of %s", file.c_str());

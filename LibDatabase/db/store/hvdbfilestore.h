@@ -74,7 +74,8 @@ public:
     // file renamed over the file, the
     // folder synced. beforeRename runs once the new text is written and
     // before the file is touched; a failure there leaves the file as it was.
-    // A file changed underneath by then (check_replaceable) is left as it is.
+    // A file changed underneath (check_replaceable) before beforeRename runs,
+    // or by the rename, is left as it is.
     // After the rename the file's identity is taken at counter.
     int write_main_file(const std::string& file, const std::string& text, int counter,
                         const std::function<int()>& beforeRename);
