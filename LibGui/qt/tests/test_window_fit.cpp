@@ -5,7 +5,10 @@
 #include "LibGui/qt/tests/dialogtestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -82,6 +85,49 @@ TEST(WindowFit, TheDetailsDialogOpensInsideItsScreen) {
     });
     answerer.run([&] { HVDetailsQt::open("Details", "Some text", false, false, HVSlotQt(), false, nullptr); });
     EXPECT_EQ(shown, "");
+}
+
+struct LeastCase {
+    const char* what;
+    QSize contents;
+    QSize dialog;
+    bool scrolled;
+};
+
+// A dialog whose contents cannot shrink to the screen: they scroll inside it,
+// every control still there to reach; one that fits keeps its own layout.
+TEST(WindowFit, ADialogLargerAtItsLeastThanTheScreenScrollsItsContents) {
+    const LeastCase cases[] = {
+        {"contents wider than the screen", QSize(1000, 100), QSize(), true},
+        {"contents taller than the screen", QSize(100, 900), QSize(), true},
+        {"contents larger both ways", QSize(1000, 900), QSize(), true},
+        {"a least size of its own larger than the screen", QSize(100, 100), QSize(1000, 900), true},
+        {"contents that fit", QSize(400, 300), QSize(), false},
+    };
+    for (const LeastCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowSettings settings("windowfitleast");
+        RecordingDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* contents = new QWidget(&dialog);
+        contents->setMinimumSize(c.contents);
+        layout->addWidget(contents);
+        auto* button = new QPushButton("Ok", &dialog);
+        layout->addWidget(button);
+        if (c.dialog.isValid()) dialog.setMinimumSize(c.dialog);
+        ASSERT_EQ(dialog.show_dialog(), HVErrC_ok);
+        EXPECT_EQ(overflow(&dialog), "");
+        QScrollArea* scroll = dialog.findChild<QScrollArea*>();
+        EXPECT_EQ(scroll != nullptr, c.scrolled);
+        if (scroll != nullptr) {
+            EXPECT_TRUE(scroll->widget()->isAncestorOf(button));
+            EXPECT_TRUE(scroll->widget()->isAncestorOf(contents));
+            scroll->ensureWidgetVisible(button);
+            EXPECT_TRUE(button->visibleRegion().boundingRect().contains(QRect(QPoint(), button->size()).center()));
+        }
+        EXPECT_TRUE(button->isVisible());
+        dialog.close_dialog(HVErrC_ok, false);
+    }
 }
 
 TEST(WindowFit, AMainWindowOpensInsideItsScreen) {

@@ -10,6 +10,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHideEvent>
+#include <QMenuBar>
+#include <QToolButton>
 
 namespace {
 const int kUpdateDelayMs = 100;
@@ -35,6 +37,10 @@ int HVMainWindowQt::show_window() {
     if (is_error(status)) return trace_error(HV_LOCATION);
     show();
     return HVErrC_ok;
+}
+
+void HVMainWindowQt::name_more_menus_button(QMenuBar* bar) {
+    if (auto* more = bar->findChild<QToolButton*>("qt_menubar_ext_button")) more->setAccessibleName(tr("More menus"));
 }
 
 void HVMainWindowQt::closeEvent(QCloseEvent* event) {

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 class HVAppStatusQt;
+class QMenuBar;
 
 // The base of every main window: the window part, one display refresh 100 ms
 // after the last request, geometry kept across runs, and the strip that shows
@@ -29,6 +30,9 @@ public:
 
     void update_status_strip();
     static HVMainWindowQt* find_main_window(QWidget* w);
+    // Names the bar's own button for the menus that do not fit, which shows
+    // only arrows, for a screen reader.
+    static void name_more_menus_button(QMenuBar* bar);
 
     HVMainWindowQt(const HVMainWindowQt&) = delete;
     HVMainWindowQt& operator=(const HVMainWindowQt&) = delete;

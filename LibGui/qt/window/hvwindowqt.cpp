@@ -16,10 +16,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QIcon>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 
@@ -112,6 +115,30 @@ QSize HVWindowQt::frame_room(const QWidget* w) {
     return QSize(border, border + w->style()->pixelMetric(QStyle::PM_TitleBarHeight));
 }
 
+// A dialog that cannot shrink to the room at its least size shows its
+// contents in a scroll area instead: every control stays there to reach. Its
+// own least size, when it has one, is kept within the room.
+void HVWindowQt::scroll_when_larger(QWidget* w, const QSize& room) {
+    QLayout* layout = w->layout();
+    if (qobject_cast<QDialog*>(w) == nullptr || layout == nullptr) return;
+    layout->activate();
+    const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint());
+    if (least.width() <= room.width() && least.height() <= room.height()) return;
+    auto* contents = new QWidget();
+    contents->setObjectName("fittedContents");
+    // The layout takes its widgets with it.
+    contents->setLayout(layout);
+    auto* scroll = new QScrollArea(w);
+    scroll->setObjectName("fittedScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(contents);
+    auto* outer = new QVBoxLayout(w);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    w->setMinimumSize(w->minimumSize().boundedTo(room));
+}
+
 void HVWindowQt::fit_to_screen(QWidget* w) {
     const QScreen* screen = w->isWindow() ? w->screen() : nullptr;
     // A maximised window is the desktop's to place.
@@ -120,6 +147,7 @@ void HVWindowQt::fit_to_screen(QWidget* w) {
     w->winId();
     const QSize frame = frame_room(w);
     const QRect room = screen->availableGeometry();
+    scroll_when_larger(w, room.size() - frame);
     const QSize size(std::min(w->width(), room.width() - frame.width()),
                      std::min(w->height(), room.height() - frame.height()));
     if (size != w->size()) w->resize(size);

@@ -87,6 +87,7 @@ protected:
 
 private:
     static QSize frame_room(const QWidget* w);
+    static void scroll_when_larger(QWidget* w, const QSize& room);
 
     HVWidgetMgrQt* m_widgetMgr;
     Level m_embeddedLevel;

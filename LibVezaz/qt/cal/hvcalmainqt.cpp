@@ -206,6 +206,7 @@ void HVCalMainQt::build_menus() {
 
     auto* bar = new QMenuBar(this);
     bar->setObjectName("menubar");
+    name_more_menus_button(bar);
     setMenuBar(bar);
     QMenu* imports = nullptr;
     QMenu* exports = nullptr;

@@ -6,7 +6,6 @@
 
 #include <QPushButton>
 
-#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,10 +74,8 @@ TEST_F(CalMainNames, EveryControlOfTheWindowHasAName) {
     for (QWidget* tab : {window->dayTab, window->foodTab}) {
         window->tabWidget->setCurrentWidget(tab);
         ASSERT_EQ(window->update_display(), 0);
-        std::vector<std::string> faults = hvguitest::control_faults(window.get());
-        // Qt's own button for the menus the bar has no room for, left to Qt.
-        faults.erase(std::remove(faults.begin(), faults.end(), "qt_menubar_ext_button: unnamed"), faults.end());
-        EXPECT_EQ(faults, std::vector<std::string>{}) << tab->objectName().toStdString();
+        EXPECT_EQ(hvguitest::control_faults(window.get()), std::vector<std::string>{})
+            << tab->objectName().toStdString();
     }
     const struct {
         const char* field;
