@@ -27,7 +27,6 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QResizeEvent>
-#include <QToolButton>
 
 namespace {
 const int kTraySchemeResponse = 80;
@@ -186,9 +185,7 @@ void PrayerMainQt::create_menus() {
     m_ui.menubar = new QMenuBar(this);
     m_ui.menubar->setObjectName("menubar");
     m_ui.menubar->setGeometry(0, 0, 817, 24);
-    // The menu bar's own button for the menus that do not fit shows only arrows.
-    if (auto* more = m_ui.menubar->findChild<QToolButton*>("qt_menubar_ext_button"))
-        more->setAccessibleName("More menus");
+    name_more_menus_button(m_ui.menubar);
     const auto menu = [](QWidget* parent, const char* name) {
         QMenu* made = new QMenu(parent);
         made->setObjectName(name);
