@@ -264,11 +264,14 @@ private:
     int update_database(bool& merged, int& kind);
     int choose_update_kind(bool merged);
     int collect_all_notifications(bool locked);
-    int add_check_findings();
+    int list_notifications(bool locked, bool withFindings);
+    void add_check_findings();
     bool hold_first_check();
-    // The check a first pass held back, queued once the window has painted.
+    // The check a first pass held back, queued once the window has painted
+    // and run in slices from then.
     void queue_first_check();
     void first_check();
+    void check_next_slice();
     void add_error_items();
     int check_definitions(int (HVDBDefinitions::*check)(bool), bool& pending, bool& faulty);
     void end_pass(bool merged);

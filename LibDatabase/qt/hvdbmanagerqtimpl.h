@@ -30,6 +30,8 @@ public:
     bool m_holdFirstSave = false;
     bool m_saveAfterPaint = false;
     bool m_checkAfterPaint = false;
+    // Runs the next slice of that check while it lasts.
+    QTimer m_checkTimer;
     bool m_saveValidates = false;
     // Set while a load shows the window for the pass that redraws it; a
     // redraw clears it.

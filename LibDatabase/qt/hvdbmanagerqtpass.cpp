@@ -22,6 +22,9 @@
 namespace {
 const int kStaleSeconds = 600;
 const int kMaxCheckItems = 100;
+// Record slots per slice of the check after the first paint: about a
+// millisecond of work, so that input waits no longer than that.
+const int kCheckSliceSlots = 1000;
 const int kErrorScheme = 1000;
 const double kErrorPriority = 300.0;
 const int kMergeFollowMs = 1000;
@@ -154,11 +157,22 @@ int HVDBManagerQt::choose_update_kind(bool merged) {
     return 1;
 }
 
-// The checks that change the specs or queries wait while a record is locked.
+// A pass checks the records in one piece, ending a check running in slices:
+// its own covers them. The checks that change the specs or queries wait while
+// a record is locked.
 int HVDBManagerQt::collect_all_notifications(bool locked) {
-    impl->m_notify.start_check();
     const bool held = hold_first_check();
-    if (!held && is_error(add_check_findings())) return trace_error(HV_LOCATION);
+    if (!held) {
+        impl->m_checkTimer.stop();
+        if (is_error(database()->checker().check(1, true))) return trace_error(HV_LOCATION);
+    }
+    if (is_error(list_notifications(locked, !held))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDBManagerQt::list_notifications(bool locked, bool withFindings) {
+    impl->m_notify.start_check();
+    if (withFindings) add_check_findings();
     if (is_error(collect_notifications(impl->m_notify))) return trace_error(HV_LOCATION);
     if (!locked && impl->m_checkSpecs && is_error(check_specs())) return trace_error(HV_LOCATION);
     if (!locked && impl->m_checkQueries && is_error(check_queries())) return trace_error(HV_LOCATION);
@@ -166,15 +180,13 @@ int HVDBManagerQt::collect_all_notifications(bool locked) {
     return HVErrC_ok;
 }
 
-int HVDBManagerQt::add_check_findings() {
-    HVDBChecker& checker = database()->checker();
-    if (is_error(checker.check(1, true))) return trace_error(HV_LOCATION);
+void HVDBManagerQt::add_check_findings() {
+    const HVDBChecker& checker = database()->checker();
     const int count = std::min(checker.size(), kMaxCheckItems);
     for (int i = 0; i < count; ++i) {
         const HVDBCheckItem* finding = checker.get_item(i);
         if (finding) impl->m_notify.add_item(error_item(finding->message(), finding->object_id()));
     }
-    return HVErrC_ok;
 }
 
 // The first pass after a load leaves the check of every record until the
@@ -191,9 +203,10 @@ void HVDBManagerQt::queue_first_check() {
     QMetaObject::invokeMethod(this, &HVDBManagerQt::first_check, Qt::QueuedConnection);
 }
 
-// The notifications collected again with the check's findings first, as a
-// pass collects them. Within a pass (a dialog of its own painting the window)
-// the check waits for the next paint.
+// The held check runs in slices from a timer of no delay, which fires only
+// once the events queued before it are handled: the window answers the user
+// between slices. Within a pass (a dialog of its own painting the window) the
+// check waits for the next paint.
 void HVDBManagerQt::first_check() {
     HVDatabase* db = database();
     if (!db || !db->is_loaded()) return;
@@ -201,10 +214,31 @@ void HVDBManagerQt::first_check() {
         impl->m_checkAfterPaint = true;
         return;
     }
+    db->checker().begin_pass();
+    connect(&impl->m_checkTimer, &QTimer::timeout, this, &HVDBManagerQt::check_next_slice, Qt::UniqueConnection);
+    impl->m_checkTimer.start(0);
+}
+
+// The slice that ends the check collects the notifications again with its
+// findings first, as a pass collects them; only the notification list is
+// drawn again, since nothing else shows them.
+void HVDBManagerQt::check_next_slice() {
+    HVDatabase* db = database();
+    if (!db || !db->is_loaded() || !db->checker().pass_open()) {
+        impl->m_checkTimer.stop();
+        return;
+    }
+    if (impl->m_passRunning) {
+        impl->m_checkTimer.stop();
+        impl->m_checkAfterPaint = true;
+        return;
+    }
+    if (!db->checker().check_slice(kCheckSliceSlots)) return;
+    impl->m_checkTimer.stop();
     show_step(
         [this, db] {
-            if (is_error(collect_all_notifications(db->any_object_locked()))) return trace_error(HV_LOCATION);
-            return update_display();
+            if (is_error(list_notifications(db->any_object_locked(), true))) return trace_error(HV_LOCATION);
+            return impl->m_notify.refresh();
         },
         HV_LOCATION);
 }

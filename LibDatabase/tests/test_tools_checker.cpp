@@ -340,4 +340,84 @@ TEST_F(CheckerTest, DumpListsEachItemThenTheMarks) {
                          " lastCheckCount: -10000\n");
 }
 
+// The records of a sliced pass: one of each finding among clean ones, so that
+// slices of every size split them differently.
+class SlicedCheckTest : public CheckerTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        CheckerTest::SetUp();
+        if (!database) return;
+        add("Plain");
+        const int extra = add("Plain");
+        record(extra)->add_variable(new HVVariable("a", "1", true));
+        add("Asker");
+        const int box = add("Box");
+        add("Plain", record(box), "stray");
+        add("Plain");
+        add("Asker");
+    }
+    // The slices a pass of the parameter's size took to end.
+    int sliced_pass() {
+        checker().begin_pass();
+        int slices = 1;
+        while (!checker().check_slice(GetParam())) {
+            EXPECT_TRUE(checker().pass_open());
+            ++slices;
+        }
+        EXPECT_FALSE(checker().pass_open());
+        return slices;
+    }
+};
+
+TEST_P(SlicedCheckTest, ASlicedPassFindsWhatAWholePassFinds) {
+    ASSERT_EQ(checker().check(1, true), HVErrC_ok);
+    const std::vector<std::string> whole = items();
+    ASSERT_EQ(whole.size(), 4u);
+    const int slotCount = database->object_slot_count();
+    EXPECT_EQ(sliced_pass(), (slotCount + GetParam() - 1) / GetParam());
+    EXPECT_EQ(items(), whole);
+    EXPECT_EQ(checker().last_check_count(), -10000);
+}
+
+
+// Clean, a sliced pass is stamped with the change count of its beginning: a
+// record changed during it, behind the slice that looked at it, is looked at
+// again by the next pass.
+TEST_F(CheckerTest, ARecordChangedDuringACleanSlicedPassIsCheckedByTheNext) {
+    const int first = add("Plain");
+    add("Plain");
+    add("Plain");
+    ASSERT_EQ(checker().check(1, true), HVErrC_ok);
+    record(first)->set_last_update(HVUpdateCounter::main_counter(true));
+    int slot = 0;
+    while (database->object_at(slot) != record(first)) ++slot;
+    checker().begin_pass();
+    const int begun = HVUpdateCounter::main_counter(false);
+    ASSERT_FALSE(checker().check_slice(slot + 1));
+    record(first)->add_variable(new HVVariable("late", "1", true));
+    record(first)->set_last_update(HVUpdateCounter::main_counter(true));
+    ASSERT_TRUE(checker().check_slice(database->object_slot_count()));
+    EXPECT_EQ(checker().size(), 0);
+    EXPECT_EQ(checker().last_check_count(), begun);
+    ASSERT_EQ(checker().check(1, true), HVErrC_ok);
+    EXPECT_EQ(items(), (std::vector<std::string>{extra_text(first, "late")}));
+}
+
+// A spec changed between slices is read as it is then.
+TEST_F(CheckerTest, ASliceReadsTheSpecsAsTheyAreThen) {
+    const int before = add("Plain");
+    record(before)->add_variable(new HVVariable("a", "1", true));
+    const int after = add("Plain");
+    record(after)->add_variable(new HVVariable("a", "1", true));
+    int slot = 0;
+    while (database->object_at(slot) != record(before)) ++slot;
+    checker().begin_pass();
+    ASSERT_FALSE(checker().check_slice(slot + 1));
+    ASSERT_EQ(database->define_spec_text("Plain", "$<a> = eval(\"1\");\n", true), HVErrC_ok);
+    ASSERT_TRUE(checker().check_slice(database->object_slot_count()));
+    EXPECT_EQ(items(), (std::vector<std::string>{extra_text(before, "a")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(SliceSizes, SlicedCheckTest, ::testing::Values(1, 2, 5, 1000));
+
 }  // namespace

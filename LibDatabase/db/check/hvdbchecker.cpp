@@ -13,6 +13,7 @@
 #include "LibDatabase/db/spec/hvvarspec.h"
 #include "LibDate/date/hvdateclock.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string_view>
 #include <unordered_map>
@@ -77,7 +78,12 @@ private:
 };
 
 HVDBChecker::HVDBChecker()
-    : m_database(nullptr), m_lastCheckTime(0), m_lastCheckCount(kNeverChecked), m_deferredLocked(false) {}
+    : m_database(nullptr),
+      m_lastCheckTime(0),
+      m_lastCheckCount(kNeverChecked),
+      m_deferredLocked(false),
+      m_nextSlot(-1),
+      m_passCount(kNeverChecked) {}
 
 HVDBChecker::~HVDBChecker() = default;
 
@@ -94,31 +100,55 @@ int HVDBChecker::check(int intervalSeconds, bool force) {
     const long long now = clock_seconds();
     if (!force && (now < m_lastCheckTime + intervalSeconds || !m_database->has_changes_since(m_lastCheckCount, false)))
         return HVErrC_ok;
-    const int status = check_all();
-    if (is_error(status)) return trace_error(HV_LOCATION);
-    if (m_items.size() == 0 && !m_deferredLocked) {
-        m_lastCheckTime = clock_seconds();
-        m_lastCheckCount = HVUpdateCounter::main_counter(false);
-    }
+    begin_pass();
+    check_slice(m_database->object_slot_count());
     return HVErrC_ok;
 }
 
 int HVDBChecker::check_all() {
     if (m_database == nullptr) return HVErrC_ok;
+    begin_pass();
+    check_records(m_database->object_slot_count());
+    m_nextSlot = -1;
+    return HVErrC_ok;
+}
+
+void HVDBChecker::begin_pass() {
+    m_nextSlot = -1;
+    if (m_database == nullptr) return;
     m_deferredLocked = false;
+    m_passCount = HVUpdateCounter::main_counter(false);
+    m_nextSlot = 0;
     for (int code : {HVErrC_ExtraVariables, HVErrC_InvalidChild, HVErrC_UnfilledVariables, HVErrC_NewerAppVersion})
         remove_items(code);
     for (int i = 0; i < m_database->linked()->copies().size(); ++i) {
         const HVExternalDB* copy = m_database->linked()->at(i);
         if (copy != nullptr && copy->db_warning()) add_item(m_database, HVErrC_NewerAppVersion, kCloudPaused, kCloudPaused);
     }
+}
+
+bool HVDBChecker::check_slice(int slotCount) {
+    if (m_database == nullptr || !pass_open()) return true;
+    if (!check_records(slotCount)) return false;
+    m_nextSlot = -1;
+    if (m_items.size() == 0 && !m_deferredLocked) {
+        m_lastCheckTime = clock_seconds();
+        m_lastCheckCount = m_passCount;
+    }
+    return true;
+}
+
+// The spec tags are gathered again for each slice: a spec may change between
+// slices. True when the last slot has been looked at.
+bool HVDBChecker::check_records(int slotCount) {
     SpecTags specTags;
-    for (int slot = 0; slot < m_database->object_slot_count(); ++slot) {
-        HVDBObject* record = m_database->object_at(slot);
+    const int end = std::min(m_database->object_slot_count(), m_nextSlot + std::max(slotCount, 0));
+    for (; m_nextSlot < end; ++m_nextSlot) {
+        HVDBObject* record = m_database->object_at(m_nextSlot);
         if (record == nullptr || record->state() == kDeleted || !record->updated_since(m_lastCheckCount)) continue;
         check_record(record->id(), specTags);
     }
-    return HVErrC_ok;
+    return m_nextSlot >= m_database->object_slot_count();
 }
 
 int HVDBChecker::check_object(HVDBObject* record) {
@@ -205,6 +235,7 @@ void HVDBChecker::reset() {
 
 void HVDBChecker::clear() {
     m_database = nullptr;
+    m_nextSlot = -1;
     m_items.clear();
     reset();
 }

@@ -29,6 +29,16 @@ public:
     // or forced; a pass with no findings is remembered.
     int check(int intervalSeconds, bool force);
     int check_all();
+
+    // The same pass in slices, so that a window answers between them: the
+    // pass begins, each slice looks at up to the given number of record
+    // slots, and the slice that reaches the end ends the pass as check()
+    // would (true). Records may change between slices: a clean pass is
+    // stamped with the change count of its beginning, so those changed during
+    // it are looked at again by the next.
+    void begin_pass();
+    bool check_slice(int slotCount);
+    bool pass_open() const { return m_nextSlot >= 0; }
     int check_object(HVDBObject* record);
 
     // Every item of the code, or all items for a negative code.
@@ -50,6 +60,7 @@ public:
 
 private:
     class SpecTags;
+    bool check_records(int slotCount);
     void check_record(int id, SpecTags& specTags);
     void report_extra_variables(const HVDBObject* record, const std::vector<std::string>& tags);
     void check_child(int id);
@@ -68,6 +79,10 @@ private:
     // prompts are unanswered: the pass is not clean, so the record is looked
     // at again even when its edit ends without a change.
     bool m_deferredLocked;
+    // The slot the open pass looks at next; -1 = no pass open.
+    int m_nextSlot;
+    // The change counter when the open pass began.
+    int m_passCount;
 };
 
 #endif
