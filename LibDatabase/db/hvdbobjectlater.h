@@ -1,6 +1,7 @@
 #ifndef HVDBOBJECTLATER_H
 #define HVDBOBJECTLATER_H
 
+#include "LibCore/ptrarray/hvfixedpool.h"
 #include "LibDatabase/db/hvdbtextplan.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
@@ -15,6 +16,17 @@
 #include <utility>
 #include <vector>
 
+class HVDBObjectLater;
+
+// Every owner of a block lets it go through its class: a pooled block is no
+// heap block.
+namespace std {
+template <>
+struct default_delete<HVDBObjectLater> {
+    void operator()(HVDBObjectLater* later) const;
+};
+}  // namespace std
+
 // The variables of a record read from a file, as its fit worked them out, kept
 // until the record is first asked for them: most records of a file are read
 // for their fields only. The plan of the fit tells the definitions' records
@@ -27,7 +39,9 @@
 // before it changes a field (its backup copies them). Only a class whose hooks
 // answer by name has its texts kept here, taken at the fit. Thousands of
 // records wait so: each is one block, its derived variables and, where they
-// are kept, the ends of its texts and the texts following it.
+// are kept, the ends of its texts and the texts following it. Nearly every
+// record of a file waits with neither (its plan alone): such a block comes
+// from a pool, one heap block and its free fewer per record.
 class HVDBObjectLater {
 public:
     // Where the texts of the variables come from when they are made.
@@ -56,7 +70,16 @@ public:
         if (m_plan != nullptr) HVVarSpec::Records::drop_shares_of(m_plan, m_plan->records);
     }
     static void* operator new(std::size_t) = delete;
-    static void operator delete(void* block) { ::operator delete(block); }
+    static void operator delete(void*) = delete;
+    // Ends the block and gives its memory back where it came from.
+    static void destroy(HVDBObjectLater* later) {
+        const bool pooled = later->m_pooled;
+        later->~HVDBObjectLater();
+        if (pooled)
+            hv_pool_of<HVDBObjectLater>().release(later);
+        else
+            ::operator delete(later);
+    }
     HVDBObjectLater(const HVDBObjectLater&) = delete;
     HVDBObjectLater& operator=(const HVDBObjectLater&) = delete;
 
@@ -96,9 +119,10 @@ private:
         const std::size_t endSize = end_size_for(texts.size());
         const std::size_t size = sizeof(HVDBObjectLater) + plan->derived.size() * sizeof(Derived) +
                                  ends.size() * endSize + texts.size();
-        void* block = ::operator new(size);
+        const bool pooled = size == sizeof(HVDBObjectLater);
+        void* block = pooled ? hv_pool_of<HVDBObjectLater>().allocate() : ::operator new(size);
         return std::unique_ptr<HVDBObjectLater>(
-            ::new (block) HVDBObjectLater(std::move(plan), from, texts, ends, endSize));
+            ::new (block) HVDBObjectLater(std::move(plan), from, texts, ends, endSize, pooled));
     }
 
     // The text of place t runs from the end of place t - 1 to end_of(t).
@@ -154,8 +178,8 @@ private:
     }
 
     HVDBObjectLater(std::shared_ptr<const HVObjectSpec::LaterPlan> plan, Texts from, const std::string& texts,
-                    const std::vector<std::uint32_t>& ends, std::size_t endSize)
-        : m_plan(std::move(plan)), m_endSize(static_cast<unsigned char>(endSize)), m_texts(from) {
+                    const std::vector<std::uint32_t>& ends, std::size_t endSize, bool pooled)
+        : m_plan(std::move(plan)), m_endSize(static_cast<unsigned char>(endSize)), m_texts(from), m_pooled(pooled) {
         for (std::size_t d = 0; d < derived_count(); ++d) ::new (&derived(d)) Derived();
         char* at = this->ends();
         if (endSize == sizeof(std::uint8_t))
@@ -178,9 +202,14 @@ private:
     // The bytes each end takes: one, two or four.
     unsigned char m_endSize;
     Texts m_texts;
+    bool m_pooled;
 };
 
 static_assert(sizeof(HVDBObjectLater) % alignof(HVDBObjectLater::Derived) == 0,
               "the derived variables follow the record's part without a gap");
+
+inline void std::default_delete<HVDBObjectLater>::operator()(HVDBObjectLater* later) const {
+    HVDBObjectLater::destroy(later);
+}
 
 #endif
