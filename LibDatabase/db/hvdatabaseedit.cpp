@@ -106,18 +106,3 @@ int HVDatabase::delete_object_step(int id, HVDBObject** copyOut, bool resolveAft
     if (is_error(resolve()) || is_error(evaluate_all(-1, true))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
-
-int HVDatabase::delete_note(int id) {
-    if (is_error(delete_object(id, "Delete note"))) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
-}
-
-int HVDatabase::delete_object_spec(int id) {
-    if (is_error(delete_object(id, "Delete objectspec")) || is_error(reapply_specs())) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
-}
-
-int HVDatabase::delete_query(int id) {
-    if (is_error(delete_object(id, "Delete query"))) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
-}

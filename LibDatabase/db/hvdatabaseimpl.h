@@ -5,6 +5,11 @@
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibCore/ptrarray/hvptrarrayindex.h"
 #include "LibDatabase/db/hvdatabaseworker.h"
+#include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
+#include "LibDatabase/db/hvdbtree.h"
+#include "LibDatabase/db/script/hvdbscripts.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/check/hvdbchecker.h"
 #include "LibDatabase/db/hvdbcontainer.h"
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
@@ -155,6 +160,12 @@ public:
     bool tree_stands() const { return m_resolvedAt >= 0 && m_lastStructureChange <= m_resolvedAt; }
     // m_objectSpec by name.
     HVSpecNameIndex m_specByName;
+    // The parts that work on the tables above.
+    HVDBSpecTable m_specTable;
+    HVDBQueryNoteTable m_queryNotes;
+    HVDBTree m_tree;
+    HVDBChanges m_changes;
+    HVDBScripts m_scripts;
     // Last, so that it goes first: the database stops it before.
     HVDatabaseWorker m_worker;
 };

@@ -73,22 +73,6 @@ int HVDatabase::after_load(bool keepGoing) {
     return HVErrC_ok;
 }
 
-bool HVDatabase::spec_inherits(int baseId, int specId) const {
-    if (baseId == specId) return true;
-    const HVObjectSpec* base = find_object_spec(baseId);
-    const HVObjectSpec* spec = find_object_spec(specId);
-    if (base == nullptr || spec == nullptr) return false;
-    for (int i = 0; i < spec->inherit_count(); ++i)
-        if (spec->inherit_at(i) == base->name()) return true;
-    return false;
-}
-
-bool HVDatabase::spec_in_use(int specId) const {
-    for (int i = impl->m_object.array().size() - 1; i >= 0; --i)
-        if (impl->m_object.array().at(i)->spec_id() == specId) return true;
-    return spec_id() == specId;
-}
-
 int HVDatabase::collect_reference(const std::string& text, std::vector<std::string>& out) {
     out.clear();
     HVDBParser tokens;

@@ -151,6 +151,32 @@ void HVLinkedCopies::remove(int dbType) {
     }
 }
 
+int HVLinkedCopies::link(int dbType, const std::string& fileName, int mode, HVExternalDB** out) {
+    HVExternalDB* copy = new HVExternalDB(dbType, fileName);
+    if (out != nullptr) *out = copy;
+    m_copies.add(copy);
+    m_database->mark_modified(HV_LOCATION, true);
+    int status = HVErrC_ok;
+    if (mode == 1) {
+        m_impl->m_writeTime = HVDate::s_endOfTime;
+        m_impl->m_writeHost.clear();
+        std::string details;
+        status = pull(copy, false, details);
+    } else if (mode != 0) {
+        status = pull_all(false);
+    } else {
+        status = write(copy, false);
+    }
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVLinkedCopies::unlink(int dbType) {
+    remove(dbType);
+    m_database->mark_modified(HV_LOCATION, true);
+    return HVErrC_ok;
+}
+
 int HVLinkedCopies::copies_state() const {
     // The most urgent state wins: unavailable, initialising, upload, download, in step.
     static const int kPrecedence[] = {1, 0, 3, 2};
@@ -175,6 +201,17 @@ bool HVLinkedCopies::busy() const {
     }
     return false;
 }
+
+bool HVLinkedCopies::settled(int graceSeconds) const {
+    if (copies_state() != kInStep) {
+        if (graceSeconds <= 0) return false;
+        const long long started = HVApplication::instance()->start_time().to_unix_seconds();
+        return HVDate::now().to_unix_seconds() - started >= graceSeconds;
+    }
+    return !changed_elsewhere();
+}
+
+bool HVLinkedCopies::behind() const { return m_copies.size() > 0 && m_database->changed_since_full_write(); }
 
 std::string HVLinkedCopies::report() const {
     std::string report;
