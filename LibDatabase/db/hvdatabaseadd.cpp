@@ -278,7 +278,7 @@ int fit_children_to_definitions(HVDatabase& database, HVDBObject* record, const 
             HVDBObject::prefetch_placements_ahead(fitted.data(), static_cast<int>(fitted.size()), static_cast<int>(j));
             if (!answered || each->spec_id() != answeredFor) {
                 answeredFor = each->spec_id();
-                inherits = database.spec_inherits(specId, answeredFor);
+                inherits = database.specs()->spec_inherits(specId, answeredFor);
                 answered = true;
             }
             if (inherits) continue;
@@ -295,7 +295,7 @@ int HVDatabase::apply_spec(HVDBObject* record, int specId, bool createOptional) 
     if (!record->uses_specs() || record->state() == 'D') return HVErrC_ok;
     HVObjectSpec* spec = find_object_spec(specId);
     if (spec == nullptr && record->spec_id() < 0)
-        spec = object_spec_count() > 0 ? find_spec_by_name(hvdbtags::kDefaultSpec) : nullptr;
+        spec = specs()->object_spec_count() > 0 ? specs()->find_spec_by_name(hvdbtags::kDefaultSpec) : nullptr;
     else if (spec == nullptr)
         spec = find_object_spec(record->spec_id());
     if (spec == nullptr)
@@ -319,7 +319,7 @@ int HVDatabase::apply_spec(HVDBObject* record, int specId, bool createOptional) 
         int status = HVErrC_ok;
         if (existing == nullptr)
             status = add_missing_child(record, child->member_tag(), child->default_spec_id(), nullptr);
-        else if (!spec_inherits(child->spec_id(), existing->spec_id()))
+        else if (!specs()->spec_inherits(child->spec_id(), existing->spec_id()))
             status = apply_spec(existing, child->spec_id(), createOptional);
         if (is_error(status)) return trace_error(HV_LOCATION);
     }
@@ -328,7 +328,7 @@ int HVDatabase::apply_spec(HVDBObject* record, int specId, bool createOptional) 
 
 int HVDatabase::reapply_specs() {
     impl->m_checker.reset();
-    if (is_error(ensure_default_specs())) return trace_error(HV_LOCATION);
+    if (is_error(specs()->ensure_default_specs())) return trace_error(HV_LOCATION);
     const std::vector<std::pair<int, int>> specsBefore = spec_ids(impl->m_object.array());
     {
         // Each record's evaluation in its fit stands for the pass's visit.
@@ -397,7 +397,7 @@ int HVDatabase::insert_copy(const HVDBObject& source, int lowestNextId) {
     copy->set_parent(this, this);
     impl->m_object.add(copy, id);
     impl->m_evaluation.filed(copy);
-    if (is_error(resolve())) return trace_error(HV_LOCATION);
+    if (is_error(tree()->resolve())) return trace_error(HV_LOCATION);
     if (is_error(copy->evaluate_variables())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

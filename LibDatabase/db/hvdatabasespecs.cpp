@@ -56,11 +56,11 @@ int HVDatabase::after_load(bool keepGoing) {
     // The records fitted on the way take their shares of their specs'
     // definitions' records at once, a count per plan.
     const HVVarSpec::Records::Takes takes;
-    if (is_error(resolve_when_reshaped()) || is_error(impl->m_definitions.resolve_all_specs(keepGoing)) ||
+    if (is_error(tree()->resolve_when_reshaped()) || is_error(impl->m_definitions.resolve_all_specs(keepGoing)) ||
         is_error(reapply_specs()) || is_error(impl->m_definitions.parse_all_queries(keepGoing)))
         return trace_error(HV_LOCATION);
     try {
-        if (is_error(run_script_event_all(HVDBEvent_Startup))) trace_error(HV_LOCATION);
+        if (is_error(scripts()->run_script_event_all(HVDBEvent_Startup))) trace_error(HV_LOCATION);
     } catch (const HVErrDetails&) {
         // A start-up script that fails does not keep the database from opening.
         trace_error(HV_LOCATION);
@@ -88,7 +88,7 @@ int HVDatabase::collect_reference(const std::string& text, std::vector<std::stri
     if (specName == kSystemSpec) {
         if (is_error(reference_choices(variable, out))) return trace_error(HV_LOCATION);
     } else {
-        const HVObjectSpec* spec = find_spec_by_name(specName);
+        const HVObjectSpec* spec = specs()->find_spec_by_name(specName);
         if (spec == nullptr) {
             out.push_back("Cannot find spec " + specName);
             return HVErrC_ok;

@@ -26,7 +26,7 @@ int HVDatabase::merge_object(int toId, int fromId) {
         return reported - HVErrC_Assert + HVErrC_ObjectIdNotFound;
     }
     to->copy_variables_from(*from, false, false, false);
-    if (is_error(replace_id_everywhere(fromId, toId)) || is_error(replace_id(fromId, toId)) ||
+    if (is_error(tree()->replace_id_everywhere(fromId, toId)) || is_error(replace_id(fromId, toId)) ||
         is_error(delete_object(fromId, "Merged object")))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;

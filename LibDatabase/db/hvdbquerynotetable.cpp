@@ -32,7 +32,7 @@ int HVDBQueryNoteTable::add_note(const std::string& text) {
     note->set_text(text);
     if (is_error(m_database->add_object(note, m_database, hvdbtags::kNotes, std::string(), -1, "Add note", -1)))
         return trace_error(HV_LOCATION);
-    if (is_error(m_database->resolve())) return trace_error(HV_LOCATION);
+    if (is_error(m_database->tree()->resolve())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -79,7 +79,7 @@ int HVDBQueryNoteTable::close_notes() {
     } else if (note != nullptr) {
         note->set_active(hvdbtags::kNoteClosed);
     }
-    if (is_error(m_database->resolve_when_reshaped())) return trace_error(HV_LOCATION);
+    if (is_error(m_database->tree()->resolve_when_reshaped())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

@@ -5,7 +5,9 @@
 #include "LibCore/application/hvhelp.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/script/hvdbscript.h"
+#include "LibDatabase/db/script/hvdbscripts.h"
 #include "LibDatabase/qt/hvdbmanagerqtimpl.h"
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
 #include "LibDatabase/qt/hvscripteditqt.h"
@@ -141,7 +143,7 @@ bool HVDBManagerQt::first_script_error(HVDBScript*& script, int& objectId, int& 
     objectId = -1;
     specId = -1;
     HVDatabase* db = database();
-    script = db != nullptr ? db->next_script(nullptr, objectId, specId) : nullptr;
+    script = db != nullptr ? db->scripts()->next_script(nullptr, objectId, specId) : nullptr;
     return script != nullptr;
 }
 
@@ -203,7 +205,7 @@ int HVDBManagerQt::open_script_error() {
 int HVDBManagerQt::trigger_notified(const HVId& id) {
     if (id.has_id(kSpecOrQueryErrorId)) {
         HVDatabase* db = database();
-        if (db != nullptr && db->changed_since_full_write()) {
+        if (db != nullptr && db->changes()->changed_since_full_write()) {
             HVMessageBoxQt::ask(this, &HVDBManagerQt::start_spec_confirm, "Spec Edit",
                                 "Do you want to save a copy of your data before you modify the specs?",
                                 HVMessageBox::ButtonYes, HVMessageBox::ButtonNo, this);

@@ -5,6 +5,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/testnodetestsupport.h"
@@ -66,7 +67,7 @@ TEST(FileLoad, AFileIsLoadedWithNothingCountedAsChanged) {
     EXPECT_EQ(database.file_name(), file.path);
     EXPECT_EQ(database.object_slot_count(), kSmallSlots);
     EXPECT_NE(database.find_object(4), nullptr);
-    EXPECT_FALSE(database.changed_since_full_write());
+    EXPECT_FALSE(database.changes()->changed_since_full_write());
 }
 
 TEST(FileLoad, LoadingTwiceFailsAndLeavesTheContent) {

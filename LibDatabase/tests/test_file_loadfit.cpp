@@ -8,6 +8,7 @@
 // after the parent, an auto-number of the parent read where it never settles)
 // and a record that its start-up script changes after the fits.
 #include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/script/hvscripttrust.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/databasetestsupport.h"
@@ -71,7 +72,7 @@ std::string described(const HVDatabase& database, const HVDBContainer<HVDBObject
         if (node != nullptr) describe_children(out, "children", node->children());
     }
     describe_children(out, "all nodes", allNodes);
-    out << "changed since the full write: " << (database.changed_since_full_write() ? "yes" : "no") << '\n';
+    out << "changed since the full write: " << (database.changes()->changed_since_full_write() ? "yes" : "no") << '\n';
     return out.str();
 }
 

@@ -4,6 +4,7 @@
 // one (or, past the rename, the whole new one), the edit stays in memory and
 // counts as unsaved, and once the fault clears the next save or commit puts
 // everything on disk.
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "tests/support/iosseamtestsupport.h"
@@ -137,7 +138,7 @@ TEST_P(SaveFault, LeavesTheFileAndTheEditsSafe) {
                 const bool untouched = hvtest::read_file(m_file) == m_saved;
                 EXPECT_TRUE(untouched || onDisk == edited) << "file holds " << onDisk;
                 if (untouched) {
-                    EXPECT_TRUE(m_database->changed_since_full_write()) << "the edit counts as unsaved";
+                    EXPECT_TRUE(m_database->changes()->changed_since_full_write()) << "the edit counts as unsaved";
                 }
             } else {
                 EXPECT_EQ(edited, onDisk) << "a fault the save absorbed";
@@ -145,7 +146,7 @@ TEST_P(SaveFault, LeavesTheFileAndTheEditsSafe) {
             const Attempt again = save();
             EXPECT_FALSE(again.failed()) << again.text();
             EXPECT_EQ(edited, file_state(m_file));
-            EXPECT_FALSE(m_database->changed_since_full_write());
+            EXPECT_FALSE(m_database->changes()->changed_since_full_write());
         }
 }
 
@@ -180,7 +181,7 @@ TEST_P(SaveRefusal, IsToldInWordsWithTheFileAndWhatIsKept) {
                   "\nYour edits are kept: they are there again when it is next opened.",
               told);
     EXPECT_NE(told.find(std::strerror(c.error)), std::string::npos) << told;
-    EXPECT_TRUE(m_database->changed_since_full_write());
+    EXPECT_TRUE(m_database->changes()->changed_since_full_write());
 }
 
 INSTANTIATE_TEST_SUITE_P(Reliable, SaveRefusal, ::testing::ValuesIn(kUserRefusals),

@@ -1,6 +1,7 @@
 // The system's own limits, for real: a full disk (a tiny tmpfs) and files
 // the user may not write (the code run as "nobody"). Both need root to set
 // up; without it they skip and say why.
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "tests/support/childprocesstestsupport.h"
 #include "tests/support/fulldisktestsupport.h"
@@ -67,7 +68,7 @@ TEST_F(FullDisk, SaveAndCommitFailCleanlyAndSucceedOnceThereIsRoom) {
     EXPECT_EQ(saved, hvtest::read_file(file)) << "the database file is untouched";
     EXPECT_EQ(0u, hvtest::read_file(database.session_file_path(std::string())).find(session))
         << "the session keeps every step it had";
-    EXPECT_TRUE(database.changed_since_full_write());
+    EXPECT_TRUE(database.changes()->changed_since_full_write());
     const std::string edited = reltest::state_of(database);
 
     ASSERT_TRUE(m_disk->empty());

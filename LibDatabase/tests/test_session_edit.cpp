@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvdbtree.h"
 #include "LibDatabase/tests/sessiontestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 
@@ -136,7 +137,7 @@ TEST(SessionEdit, ADeleteTurnsLiveDescendantsIntoTombstonesAndStampsTheParent) {
     for (int id : {parent, children[0], children[1], children[2], oldTombstone})
         EXPECT_EQ(database->find_object(id)->state(), 'D') << id;
     EXPECT_GT(database->find_object(top)->last_update(), before);
-    EXPECT_EQ(database->last_structure_change(), database->find_object(top)->last_update());
+    EXPECT_EQ(database->tree()->last_structure_change(), database->find_object(top)->last_update());
     EXPECT_EQ(database->find_object(top)->state(), 'N');
 }
 

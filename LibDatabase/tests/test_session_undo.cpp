@@ -3,6 +3,7 @@
 // failed index write.
 #include <gtest/gtest.h>
 
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "LibDatabase/tests/sessiontestsupport.h"
 #include "tests/support/iosseamtestsupport.h"
@@ -97,8 +98,8 @@ TEST_P(NewFileUndoFloor, StopsAtTheFileAsCreatedWithItsDefaultSpecs) {
     for (; database->can_undo() && undos < 5; ++undos) SESSION_OK(database->undo());
     EXPECT_EQ(undos, 1);
     EXPECT_EQ(state_of(*database), "");
-    EXPECT_NE(database->find_spec_by_name("Default"), nullptr);
-    EXPECT_NE(database->find_spec_by_name("TopLevel"), nullptr);
+    EXPECT_NE(database->specs()->find_spec_by_name("Default"), nullptr);
+    EXPECT_NE(database->specs()->find_spec_by_name("TopLevel"), nullptr);
     EXPECT_EQ(reltest::reopened_state(file), "");
     ASSERT_TRUE(database->can_redo());
     SESSION_OK(database->redo());

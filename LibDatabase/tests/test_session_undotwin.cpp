@@ -6,6 +6,7 @@
 // opened afresh holds the same records.
 #include <gtest/gtest.h>
 
+#include "LibDatabase/db/hvdbtree.h"
 #include "LibDatabase/db/journal/hvdbjournal.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "LibDate/date/hvfixedclock.h"
@@ -198,9 +199,9 @@ private:
     std::string move() {
         const int id = pick_record();
         const int to = m_random() % 3 == 0 ? m_root : pick_record();
-        if (id < 0 || to < 0 || to == id || database().is_descendant_of(to, id)) return "no move";
+        if (id < 0 || to < 0 || to == id || database().tree()->is_descendant_of(to, id)) return "no move";
         both("move", [&](HVDatabase& database) {
-            const int moved = database.move_object(database.find_object(id), database.find_object(to), "");
+            const int moved = database.tree()->move_object(database.find_object(id), database.find_object(to), "");
             return is_error(moved) ? moved : database.save_changes("Move");
         });
         return "move " + std::to_string(id) + " below " + std::to_string(to);

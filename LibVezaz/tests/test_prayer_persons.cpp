@@ -4,6 +4,7 @@
 // A person the user gives the prayer still reaches them as a change of
 // theirs, which is journalled with the edit and kept by a save, an undo, a
 // redo and a replay of the session.
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibVezaz/tests/prayermgrtestsupport.h"
 #include "LibVezaz/vezaz/hvdentry.h"
 #include "LibVezaz/vezaz/hvdperson.h"
@@ -191,7 +192,7 @@ TEST_F(PrayerPersons, AnOpenHandsThePersonsDownWithNothingCountedAsChanged) {
         EXPECT_EQ(child(m_children[2]).person_id(), -1);
         for (const ChildOfPrayer& made : m_children)
             EXPECT_LT(child(made).modify_time().to_unix_seconds(), kOpenedAt) << made.summary;
-        EXPECT_FALSE(m_vezaz->changed_since_full_write());
+        EXPECT_FALSE(m_vezaz->changes()->changed_since_full_write());
         if (readOnly) continue;
         save_and_unload();
         EXPECT_TRUE(hvtest::read_file(m_path) == m_madeText) << "a save after the open writes nothing";

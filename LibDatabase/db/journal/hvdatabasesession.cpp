@@ -31,7 +31,7 @@ int refuse_unloaded(const std::string& fileName) {
 
 // Changes not in a step yet become a step of their own.
 int save_pending_step(HVDatabase& database, const HVDatabaseImpl& impl) {
-    if (!database.has_changes_since(impl.m_lastPartialWrite, false)) return HVErrC_ok;
+    if (!database.changes()->has_changes_since(impl.m_lastPartialWrite, false)) return HVErrC_ok;
     if (is_error(database.write_session_step(kPendingLabel))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
@@ -87,7 +87,7 @@ void note_step_images(const HVDatabase& database, HVDatabaseImpl& impl, int sinc
     if (label.empty() || step < 0) return images.clear();
     if (database.HVDBObject::updated_since(since)) return images.clear();
     std::vector<HVDBStepImages::Record> records;
-    for (const HVDBObject* record : database.records_changed_since(since)) {
+    for (const HVDBObject* record : database.changes()->records_changed_since(since)) {
         const HVDBStepImages::Before* before = images.before(record->id());
         if (before == nullptr || record->is_object_spec() || !same_place(*before, place_of(*record)))
             return images.clear();
@@ -101,7 +101,7 @@ void note_step_images(const HVDatabase& database, HVDatabaseImpl& impl, int sinc
 // database again would: a step of this run, nothing pending, no linked copies.
 const std::vector<HVDBStepImages::Record>* records_to_put_back(const HVDatabase& database,
                                                                 const HVDatabaseImpl& impl, int step) {
-    if (database.linked()->copies().size() > 0 || database.has_changes_since(impl.m_lastPartialWrite, false))
+    if (database.linked()->copies().size() > 0 || database.changes()->has_changes_since(impl.m_lastPartialWrite, false))
         return nullptr;
     const std::vector<HVDBStepImages::Record>* records = impl.m_journal.images_of(step);
     if (records == nullptr) return nullptr;
@@ -126,7 +126,7 @@ int put_back(HVDatabase& database, HVDatabaseImpl& impl, const std::vector<HVDBS
         if (is_error(record->read_again_from_text(before ? image.before : image.after, impl.m_appFileVersion)))
             return trace_error(HV_LOCATION);
         if (is_error(database.apply_spec(record, record->spec_id(), false))) return trace_error(HV_LOCATION);
-        database.note_record_changed(record, true);
+        database.changes()->note_record_changed(record, true);
     }
     if (is_error(database.evaluate_all(-1, true))) return trace_error(HV_LOCATION);
     return HVErrC_ok;

@@ -156,7 +156,7 @@ int HVDatabase::upgrade() {
     const std::string kept = impl->m_completeFile + ".Ver" + std::to_string(impl->m_appFileVersion);
     if (is_error(copy_file(impl->m_completeFile, kept, true, true))) return trace_error(HV_LOCATION);
     impl->m_appFileVersion = target;
-    if (is_error(resolve())) return trace_error(HV_LOCATION);
+    if (is_error(tree()->resolve())) return trace_error(HV_LOCATION);
     // Fields of the old format go with the next full save of this database
     // only; every other write, of this database or another, keeps them.
     impl->m_upgradeWritePending = true;

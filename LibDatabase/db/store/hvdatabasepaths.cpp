@@ -22,7 +22,7 @@ const int kUserAspect = 1;
 std::unique_ptr<HVDatabase> read_for_check(const HVDatabase& like, const std::string& appType,
                                            const std::string& file, bool replaySession) {
     std::unique_ptr<HVDatabase> scratch(like.create_empty(appType));
-    scratch->set_scripts_enabled(false);
+    scratch->scripts()->set_scripts_enabled(false);
     int status = HVErrC_ok;
     try {
         status = scratch->load(file, true, false, std::string(), true, replaySession, false, true);
@@ -131,7 +131,7 @@ int HVDatabase::check_intermediate_files(bool keepSession, bool remove) {
         // or something changed since) stay in the journal for the next open.
         if (impl->m_isLoaded && journal_outlives_main_file(*impl)) return keep_journal_of_replaced_file(*impl);
         std::string kept;
-        const int status = impl->m_isLoaded ? impl->m_journal.retire(!changed_since_full_write())
+        const int status = impl->m_isLoaded ? impl->m_journal.retire(!changes()->changed_since_full_write())
                                             : impl->m_journal.keep_aside(kept);
         if (is_error(status)) return trace_error(HV_LOCATION);
         return HVErrC_ok;

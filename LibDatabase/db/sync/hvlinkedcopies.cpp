@@ -211,7 +211,7 @@ bool HVLinkedCopies::settled(int graceSeconds) const {
     return !changed_elsewhere();
 }
 
-bool HVLinkedCopies::behind() const { return m_copies.size() > 0 && m_database->changed_since_full_write(); }
+bool HVLinkedCopies::behind() const { return m_copies.size() > 0 && m_database->changes()->changed_since_full_write(); }
 
 std::string HVLinkedCopies::report() const {
     std::string report;
@@ -354,7 +354,7 @@ int HVLinkedCopies::pull(HVExternalDB* copy, bool allowReplace, std::string& det
     HVRecordMerge merge(*m_database, *theirs);
     merge.match();
     bool replace = allowReplace && replace_chosen(*copy, theyMerged);
-    if (m_database->has_changes_since(m_impl->m_lastFullWrite, false) ||
+    if (m_database->changes()->has_changes_since(m_impl->m_lastFullWrite, false) ||
         (m_lastSyncIn.is_valid() && m_lastSyncIn >= their.m_writeTime)) {
         cloud_log("Another DB was written more recently at " + log_time(m_lastSyncIn) + " so merging.");
         replace = false;
@@ -397,7 +397,7 @@ int HVLinkedCopies::pull(HVExternalDB* copy, bool allowReplace, std::string& det
     cloud_log("Collisions: " + std::to_string(merge.collision_count()));
     copy->record_merge(their.m_writeTime, their.m_writeHost);
     m_lastSyncIn.set_to_later(their.m_writeTime);
-    m_database->note_structure_change();
+    m_database->tree()->note_structure_change();
     if (is_error(m_database->after_load(true)) || is_error(m_database->close_session())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

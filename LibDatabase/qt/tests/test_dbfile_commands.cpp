@@ -3,6 +3,7 @@
 // open file and the end of the program.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibDatabase/qt/tests/refusedsavetestsupport.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
@@ -122,7 +123,7 @@ TEST_F(FileTest, SaveWritesInFullAndTellsTheCloudButton) {
     dbwintest::commit_new_record(*window->db());
     QSignalSpy pushed(window.get(), &HVDBManagerQt::push_state_changed);
     EXPECT_EQ(window->save(), HVErrC_ok);
-    EXPECT_FALSE(window->db()->changed_since_full_write());
+    EXPECT_FALSE(window->db()->changes()->changed_since_full_write());
     EXPECT_EQ(pushed.count(), 1);
     EXPECT_EQ(records_on_disk(window->db()->file_name()), window->db()->object_slot_count());
 }
@@ -224,7 +225,7 @@ TEST_P(RefusedSaveAsTest, IsToldAndTheFileKeepsItsNameAndJournal) {
     const std::vector<std::string> texts = refused_in(folder, disk, [&] { window->file_saveas_selected(target); });
     EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
     EXPECT_EQ(window->db()->file_name(), path);
-    EXPECT_TRUE(window->db()->changed_since_full_write());
+    EXPECT_TRUE(window->db()->changes()->changed_since_full_write());
     // A dialog that ended the program asks no later event loop to end.
     dbwintest::forget_exit_request();
     ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);

@@ -3,6 +3,7 @@
 #include "LibDatabase/qt/tests/wizardtestsupport.h"
 
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibGui/qt/dialog/hvselectboxqt.h"
 #include "LibGui/qt/dialog/hvtavrenloadqt.h"
 #include "LibGui/qt/widget/hvtreewidgetqt.h"
@@ -106,7 +107,7 @@ TEST_F(LoadTest, OpeningTheOpenFileCompletesOnceWithoutClosingIt) {
     load(path);
     EXPECT_EQ(std::vector<std::string>{"complete " + path}, m_ends);
     EXPECT_TRUE(loaded(path));
-    EXPECT_TRUE(m_window->db()->changed_since_full_write());
+    EXPECT_TRUE(m_window->db()->changes()->changed_since_full_write());
 }
 
 TEST_F(LoadTest, CancellingTheSaveQuestionKeepsThePreviousFile) {

@@ -3,6 +3,7 @@
 // actions each as an undo step, and a transaction that is gone.
 #include "LibVezaz/qt/finance/tests/fintranstestsupport.h"
 
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibGui/qt/widget/hvbuttonboxqt.h"
 #include "LibGui/qt/widget/hvtextbrowserqt.h"
 #include "LibVezaz/vezaz/finance/hvfinancedata.h"
@@ -202,9 +203,9 @@ TEST_F(TransView, ATransactionDeletedByAnotherWindowLeavesAPageWithoutOne) {
     ASSERT_EQ(world.vezaz().delete_object(id, "Delete transaction"), HVErrC_ok);
     ASSERT_EQ(view.update_display(), HVErrC_ok);
     expect_empty(page);
-    const int before = world.vezaz().max_change_count();
+    const int before = world.vezaz().changes()->max_change_count();
     for (int action = 0; action <= 5; ++action) EXPECT_EQ(command(action), HVErrC_ok) << action;
-    EXPECT_EQ(world.vezaz().max_change_count(), before);
+    EXPECT_EQ(world.vezaz().changes()->max_change_count(), before);
     expect_empty(page);
 }
 
