@@ -39,7 +39,7 @@ void register_containers(HVDatabase& database, HVDatabaseImpl* impl) {
 // The parts that work on the database's own data.
 void bind_parts(HVDatabase& database, HVDatabaseImpl* impl) {
     for (HVDBPart* part : std::initializer_list<HVDBPart*>{&impl->m_specTable, &impl->m_queryNotes, &impl->m_tree,
-                                                          &impl->m_changes, &impl->m_scripts})
+                                                          &impl->m_changes, &impl->m_scripts, &impl->m_session})
         part->set_database(&database, impl);
 }
 
@@ -365,3 +365,7 @@ const HVDBChanges* HVDatabase::changes() const { return &impl->m_changes; }
 HVDBScripts* HVDatabase::scripts() { return &impl->m_scripts; }
 
 const HVDBScripts* HVDatabase::scripts() const { return &impl->m_scripts; }
+
+HVDBSession* HVDatabase::session() { return &impl->m_session; }
+
+const HVDBSession* HVDatabase::session() const { return &impl->m_session; }

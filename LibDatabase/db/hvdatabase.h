@@ -18,6 +18,7 @@ class HVDBJournal;
 class HVDBQueryNoteTable;
 class HVDBRecordTransfer;
 class HVDBScripts;
+class HVDBSession;
 class HVDBSpecTable;
 class HVDBTree;
 class HVLinkedCopies;
@@ -96,7 +97,7 @@ public:
     const HVDBDefinitions* definitions() const;
     HVDBRecordTransfer* transfer();
     // The specs, the queries and notes, the tree of records, what changed,
-    // and the scripts.
+    // the scripts, and the session with undo and redo.
     HVDBSpecTable* specs();
     const HVDBSpecTable* specs() const;
     HVDBQueryNoteTable* queries_and_notes();
@@ -107,6 +108,8 @@ public:
     const HVDBChanges* changes() const;
     HVDBScripts* scripts();
     const HVDBScripts* scripts() const;
+    HVDBSession* session();
+    const HVDBSession* session() const;
 
     // Adding records and ids.
     int next_id();
@@ -150,7 +153,6 @@ public:
     bool can_undo() const;
     bool can_redo() const;
     int external_sync_state() const;
-    bool has_session_file(const std::string& fileName) const;
 
     // State queries.
     bool is_loaded() const;
@@ -171,7 +173,7 @@ public:
     // The background thread, not started unless a caller starts it.
     HVDatabaseWorker* worker();
 
-    // The database file, its session, backups and linked copies.
+    // The database file, its backups and snapshots.
     int check_intermediate_files(bool keepSession, bool remove);
     int set_file_names(const std::string& fileName);
     int load(const std::string& fileName, bool readOnly, bool create, const std::string& templateFile,
@@ -190,16 +192,6 @@ public:
     // Refuses, in words, a record whose text would make such a line.
     int check_fits_in_file(const HVDBObject& record) const;
     int read_file(std::istream& in, bool sessionRead, bool skipSaved);
-    std::string session_file_path(const std::string& fileName) const;
-    int delete_session_files(const std::string& fileName);
-    int write_session_step(const std::string& undoLabel);
-    // Keeps the record's text before the edit that begins, when it is still
-    // as the last step left it.
-    void keep_before_image(const HVDBObject& record, bool creating);
-    int replay_session(bool skipSaved);
-    int reload();
-    int undo();
-    int redo();
     int save(bool stampWrite, bool allLinks, bool verify);
     int save_as(const std::string& fileName, bool allLinks);
     int take_snapshot(bool allLinks);

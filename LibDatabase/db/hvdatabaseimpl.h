@@ -16,6 +16,7 @@
 #include "LibDatabase/db/hvdbevaluation.h"
 #include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/db/journal/hvdbjournal.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
@@ -166,6 +167,7 @@ public:
     HVDBTree m_tree;
     HVDBChanges m_changes;
     HVDBScripts m_scripts;
+    HVDBSession m_session;
     // Last, so that it goes first: the database stops it before.
     HVDatabaseWorker m_worker;
 };

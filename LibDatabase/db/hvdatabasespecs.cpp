@@ -1,6 +1,6 @@
-// Specs in the database: the rebuild after a load, the questions the schema
-// editor asks and the value lists of references; building specs from their
-// texts and definitions files are its definitions part's.
+// Specs in the database: the rebuild after a load and the value lists of
+// references; the spec table finds and relates specs, and building specs from
+// their texts and definitions files is the definitions part's.
 #include "LibDatabase/db/hvdatabase.h"
 
 #include "LibCore/error/hverrdetails.h"

@@ -100,15 +100,6 @@ int refuse_read_only(const std::string& location) {
 
 std::string companion_file_path(const std::string& path) { return HVDBFileStore::companion_path(path); }
 
-std::string HVDatabase::session_file_path(const std::string& fileName) const {
-    return HVDBJournal::session_path_for(fileName.empty() ? impl->m_completeFile : fileName);
-}
-
-bool HVDatabase::has_session_file(const std::string& fileName) const {
-    const std::string session = fileName.empty() ? impl->m_journal.session_path() : session_file_path(fileName);
-    return !session.empty() && file_exists(session);
-}
-
 int HVDatabase::set_file_names(const std::string& fileName) {
     impl->m_completeFile = fileName;
     impl->m_journal.set_files(fileName);
