@@ -23,7 +23,7 @@ int HVDatabase::begin_edit(int id, bool creating, int lockOwner) {
     HVDBObject* record = find_object(id);
     if (record == nullptr)
         return report_error(HVErrC_ObjectIdNotFound, HV_LOCATION, "Could not edit - Object ID %d not found.", id);
-    keep_before_image(*record, creating);
+    session()->keep_before_image(*record, creating);
     if (is_error(record->begin_edit(lockOwner, creating))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
@@ -62,7 +62,7 @@ int HVDatabase::save_changes(const std::string& undoLabel) {
     if (impl->m_readOnly) return HVErrC_okFileNotChanged;
     // Without a label a change waits for the next labelled step or full save.
     if (undoLabel.empty() || !changes()->has_changes_since(impl->m_lastPartialWrite, false)) return HVErrC_ok;
-    if (is_error(write_session_step(undoLabel))) return trace_error(HV_LOCATION);
+    if (is_error(session()->write_session_step(undoLabel))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

@@ -6,6 +6,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/script/hvdbscript.h"
 #include "LibDatabase/db/script/hvdbscripts.h"
 #include "LibDatabase/qt/hvdbmanagerqtimpl.h"
@@ -58,11 +59,11 @@ void HVDBManagerQt::close_embedded_windows() {
     if (widget_mgr() != nullptr) show_status(guarded_step([this] { return widget_mgr()->close_all(); }, HV_LOCATION));
 }
 
-void HVDBManagerQt::run_history_step(const std::string& title, int (HVDatabase::*step)()) {
+void HVDBManagerQt::run_history_step(const std::string& title, int (HVDBSession::*step)()) {
     HVDatabase* db = database();
     if (db == nullptr || history_refused(title)) return;
     close_embedded_windows();
-    const int status = guarded_step([db, step] { return (db->*step)(); }, HV_LOCATION);
+    const int status = guarded_step([db, step] { return (db->session()->*step)(); }, HV_LOCATION);
     if (!db->is_loaded()) {
         display_error_status(status, 3);
         read_again_after(title);
@@ -83,7 +84,7 @@ void HVDBManagerQt::read_again_after(const std::string& title) {
     const int status = guarded_step(
         [db, &file] {
             if (is_error(db->unload())) return trace_error(HV_LOCATION);
-            return db->open(file, false, std::string(), true, db->has_session_file(file), false);
+            return db->open(file, false, std::string(), true, db->session()->has_session_file(file), false);
         },
         HV_LOCATION);
     if (is_error(status)) {
@@ -105,7 +106,7 @@ void HVDBManagerQt::undo_selected() {
 }
 
 void HVDBManagerQt::confirm_undo(string answer) {
-    if (is_yes(answer)) run_history_step("Undo", &HVDatabase::undo);
+    if (is_yes(answer)) run_history_step("Undo", &HVDBSession::undo);
 }
 
 void HVDBManagerQt::redo_selected() {
@@ -116,7 +117,7 @@ void HVDBManagerQt::redo_selected() {
 }
 
 void HVDBManagerQt::confirm_redo(string answer) {
-    if (is_yes(answer)) run_history_step("Redo", &HVDatabase::redo);
+    if (is_yes(answer)) run_history_step("Redo", &HVDBSession::redo);
 }
 
 void HVDBManagerQt::force_recalculate() {

@@ -7,6 +7,7 @@
 #include "LibCore/error/hvstepguard.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibDate/date/hvduration.h"
@@ -169,7 +170,7 @@ void HVDBUnloadQt::save_chosen(string answer) {
         }
         if (!saveStopped) step2();
     } else if (answer == kDiscard) {
-        if (stopped(guarded_step([&] { return m_database->delete_session_files(std::string()); }, HV_LOCATION))) return;
+        if (stopped(guarded_step([&] { return m_database->session()->delete_session_files(std::string()); }, HV_LOCATION))) return;
         m_discarded = true;
         step2();
     } else if (answer == kCancel) {

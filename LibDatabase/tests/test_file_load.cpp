@@ -7,6 +7,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/testnodetestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
@@ -88,7 +89,7 @@ TEST(FileLoad, AnEmptyNameGivesADatabaseWithoutFiles) {
     ASSERT_EQ(open_file(database, std::string()), HVErrC_ok);
     EXPECT_TRUE(database.is_loaded());
     EXPECT_EQ(database.file_name(), "");
-    EXPECT_EQ(database.session_file_path(std::string()), "");
+    EXPECT_EQ(database.session()->session_file_path(std::string()), "");
 }
 
 // The load ended in a refusal at severity 1, which is not thrown: the
@@ -226,7 +227,7 @@ TEST(FileLoad, TheSessionOfAnUnsavedChangeIsReplayedOnOpening) {
         ASSERT_EQ(open_file(database, file.path), HVErrC_ok);
         ASSERT_EQ(hvtest::add_node(database, nullptr), 5);
         ASSERT_EQ(database.save_changes("Prayed"), HVErrC_ok);
-        ASSERT_TRUE(database.has_session_file(std::string()));
+        ASSERT_TRUE(database.session()->has_session_file(std::string()));
     }
     HVDatabase replayed("HarvoltTest");
     ASSERT_EQ(open_file(replayed, file.path), HVErrC_ok);

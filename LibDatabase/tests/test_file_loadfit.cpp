@@ -9,6 +9,7 @@
 // and a record that its start-up script changes after the fits.
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/script/hvscripttrust.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/databasetestsupport.h"
@@ -96,10 +97,10 @@ std::string stages_of(const std::string& path) {
     EXPECT_EQ(database.commit_edit(10, "Edit title"), HVErrC_ok);
     out << "== edited\n"
         << described(database, allNodes) << "== session\n"
-        << hvtest::read_file(database.session_file_path(path));
-    EXPECT_EQ(database.reload(), HVErrC_ok);
+        << hvtest::read_file(database.session()->session_file_path(path));
+    EXPECT_EQ(database.session()->reload(), HVErrC_ok);
     out << "== reloaded\n" << described(database, allNodes);
-    EXPECT_EQ(database.undo(), HVErrC_ok);
+    EXPECT_EQ(database.session()->undo(), HVErrC_ok);
     out << "== undone\n" << described(database, allNodes) << "== written\n" << whole_text(database);
     EXPECT_EQ(database.unload(), HVErrC_ok);
     return out.str();

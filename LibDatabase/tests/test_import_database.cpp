@@ -5,6 +5,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/hvdbquerynotetable.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
 #include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/sync/hvdbrecordtransfer.h"
@@ -254,7 +255,7 @@ TEST_P(ImportStep, IsOnDiskWhenItReturnsAndItsUndoTakesBackExactlyTheImport) {
     EXPECT_EQ(named(again, "five")->parent_id(), three->id());
     EXPECT_EQ(four->links().at(1).m_id.m_id, three->id());
     EXPECT_EQ(again.undo_label(), label);
-    ASSERT_EQ(again.undo(), HVErrC_ok);
+    ASSERT_EQ(again.session()->undo(), HVErrC_ok);
     for (const char* name : {"one", "three", "four", "five"}) EXPECT_EQ(named(again, name), nullptr) << name;
     EXPECT_EQ(again.specs()->find_spec_by_name("Person"), nullptr);
     EXPECT_NE(named(again, "pending"), nullptr);

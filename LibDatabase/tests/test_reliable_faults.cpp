@@ -5,6 +5,7 @@
 // counts as unsaved, and once the fault clears the next save or commit puts
 // everything on disk.
 #include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "tests/support/iosseamtestsupport.h"
@@ -234,13 +235,13 @@ TEST_F(RedoAfterAnUnconfirmedSave, ReopensWithTheStepRedoneOnceTheIndexIsWritten
     ASSERT_FALSE(reltest::edit(*m_database, m_ids[1], "b1").failed());
     ASSERT_FALSE(reltest::edit(*m_database, m_ids[0], "a2").failed());
     const std::string edited = state();
-    ASSERT_FALSE(reltest::attempt([&] { return m_database->undo(); }).failed());
+    ASSERT_FALSE(reltest::attempt([&] { return m_database->session()->undo(); }).failed());
     const Attempt unconfirmed = reltest::save_unconfirmed(*m_database);
     ASSERT_FALSE(unconfirmed.failed()) << unconfirmed.text();
     const Attempt refused =
-        under_fault({"Write", S::Write, ENOSPC}, 1, false, [&] { return reltest::attempt([&] { return m_database->redo(); }); });
+        under_fault({"Write", S::Write, ENOSPC}, 1, false, [&] { return reltest::attempt([&] { return m_database->session()->redo(); }); });
     ASSERT_TRUE(refused.failed());
-    const Attempt redone = reltest::attempt([&] { return m_database->redo(); });
+    const Attempt redone = reltest::attempt([&] { return m_database->session()->redo(); });
     ASSERT_FALSE(redone.failed()) << redone.text();
     ASSERT_EQ(edited, state());
     EXPECT_EQ(edited, reltest::reopened_state(m_file));
@@ -329,11 +330,11 @@ protected:
         ASSERT_FALSE(reltest::edit(*m_database, m_ids[0], "a1").failed());
         ASSERT_FALSE(reltest::edit(*m_database, m_ids[1], "b1").failed());
         if (redo) {
-            ASSERT_FALSE(reltest::attempt([&] { return m_database->undo(); }).failed());
+            ASSERT_FALSE(reltest::attempt([&] { return m_database->session()->undo(); }).failed());
         }
     }
     Attempt operate(bool redo) {
-        return reltest::attempt([&] { return redo ? m_database->redo() : m_database->undo(); });
+        return reltest::attempt([&] { return redo ? m_database->session()->redo() : m_database->session()->undo(); });
     }
 };
 

@@ -7,6 +7,7 @@
 #include "LibCore/log/hvlog.h"
 #include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "tests/support/childprocesstestsupport.h"
@@ -107,7 +108,7 @@ TEST_F(SaveFileTest, AFaultAtAnyDiskCallLeavesTheFileAsItWasAndALaterSaveSucceed
     create(3);
     m_clock.advance_seconds(10);
     edit();
-    ASSERT_EQ(0, m_database->write_session_step("Added"));
+    ASSERT_EQ(0, m_database->session()->write_session_step("Added"));
     const std::string before = content();
     std::string sequence;
     {
@@ -125,7 +126,7 @@ TEST_F(SaveFileTest, AFaultAtAnyDiskCallLeavesTheFileAsItWasAndALaterSaveSucceed
         create(3);
         m_clock.advance_seconds(10);
         edit();
-        ASSERT_EQ(0, m_database->write_session_step("Added"));
+        ASSERT_EQ(0, m_database->session()->write_session_step("Added"));
         const std::string original = content();
         ASSERT_FALSE(HVError::instance()->has_detail()) << HVError::instance()->current_message(0);
         HVTestIosSeam seam;

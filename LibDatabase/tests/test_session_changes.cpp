@@ -8,6 +8,7 @@
 #include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/hvdbtree.h"
 #include "LibDatabase/db/hvupdatecounter.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/tests/sessiontestsupport.h"
 #include "LibObject/object/hvserialisationentry.h"
 
@@ -119,8 +120,8 @@ TEST(SessionChanges, EveryStepHoldsWhatAScanOfAllRecordsFinds) {
              return status;
          }},
         {"the renumbered record edited", [&] { return edit_record(db, renumbered, "8", "Prayed"); }},
-        {"undone", [&] { return db.undo(); }},
-        {"redone", [&] { return db.redo(); }},
+        {"undone", [&] { return db.session()->undo(); }},
+        {"redone", [&] { return db.session()->redo(); }},
         {"an edit after the redo", [&] { return edit_record(db, tree.lone, "9", "Prayed"); }},
         {"a full save", [&] { return db.save(true, false, false); }},
         {"an edit after the save", [&] { return edit_record(db, tree.parents[0], "10", "Prayed"); }},

@@ -4,6 +4,7 @@
 
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvdbtree.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/tests/sessiontestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 
@@ -71,8 +72,8 @@ TEST(SessionEdit, ReadOnlyRefusesSessionWritesAndUndo) {
     }
     std::unique_ptr<HVDatabase> database = file.open(true);
     ASSERT_TRUE(database->can_undo());
-    for (auto call : {+[](HVDatabase& d) { d.write_session_step("A"); }, +[](HVDatabase& d) { d.undo(); },
-                      +[](HVDatabase& d) { d.delete_session_files(""); }})
+    for (auto call : {+[](HVDatabase& d) { d.session()->write_session_step("A"); }, +[](HVDatabase& d) { d.session()->undo(); },
+                      +[](HVDatabase& d) { d.session()->delete_session_files(""); }})
         EXPECT_EQ(thrown_message([&] { call(*database); }), "This database was opened read-only.");
     EXPECT_EQ(sessiontest::value(*database, file.ids[0]), "1");
 }

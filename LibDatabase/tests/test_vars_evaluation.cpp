@@ -3,6 +3,7 @@
 // record's variables equal those of a twin database whose full recalculation
 // evaluates every record.
 #include "LibDatabase/db/hvdbtree.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
 #include "LibDatabase/db/journal/hvdbjournal.h"
 #include "LibDatabase/db/spec/hvdbspectable.h"
@@ -269,7 +270,7 @@ struct UndoTwins {
     // An undo (or a redo) of both; false when one fails.
     bool undo_or_redo(bool undo) {
         for (HVDatabase* database : {&incremental, static_cast<HVDatabase*>(&full)})
-            if (is_error(undo ? database->undo() : database->redo())) return false;
+            if (is_error(undo ? database->session()->undo() : database->session()->redo())) return false;
         return true;
     }
 };

@@ -6,6 +6,7 @@
 // the order of prayers and children in the table and however the containers
 // came first.
 #include "LibDatabase/db/hvdbtree.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibVezaz/tests/prayermgrtestsupport.h"
 #include "LibVezaz/tests/prayertestsupport.h"
 #include "LibVezaz/vezaz/hvdevent.h"
@@ -224,7 +225,7 @@ TEST(PrayerFiling, ChildrenStandAsWhenTheirContainersWereFound) {
              ASSERT_EQ(world.vezaz().save_changes("Add"), HVErrC_ok);
              hvtest::commit_change(world.vezaz(), edited, "Edit", [edited] { edited->set_summary("changed"); });
              const int id = edited->id();
-             ASSERT_EQ(world.vezaz().undo(), HVErrC_ok);
+             ASSERT_EQ(world.vezaz().session()->undo(), HVErrC_ok);
              HVDPrayer* restored = dynamic_cast<HVDPrayer*>(world.vezaz().find_object(id));
              ASSERT_NE(restored, nullptr);
              world.update(restored, "u2");

@@ -4,6 +4,7 @@
 // also when both files were saved and opened again before the edits.
 #include "LibDatabase/db/hvdbtree.h"
 #include "LibDatabase/db/journal/hvdbjournal.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibVezaz/tests/prayermgrtestsupport.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
@@ -257,8 +258,8 @@ void save(PrayerFile& file, int value) {
     ASSERT_EQ(file.vezaz.save(true, false, value % 2 == 0), HVErrC_ok);
     if (value % 3 != 0) return;
     file.vezaz.journal()->read_again_on_undo(value % 4 == 0);
-    ASSERT_EQ(file.vezaz.undo(), HVErrC_ok);
-    ASSERT_EQ(file.vezaz.redo(), HVErrC_ok);
+    ASSERT_EQ(file.vezaz.session()->undo(), HVErrC_ok);
+    ASSERT_EQ(file.vezaz.session()->redo(), HVErrC_ok);
 }
 
 // The edits a user makes, drawn once and made on both files alike.
@@ -702,8 +703,8 @@ TEST(PrayerIncrementalSave, EveryPrayedAfterASaveOrAnUndoBuildsOnTheLastPass) {
             expect_prayed_builds_on_last_pass(file, static_cast<size_t>(commit) * 7u, clock);
             if (c.save) { ASSERT_EQ(file.vezaz.save(true, false, c.verify), HVErrC_ok); }
             if (c.undoRedo) {
-                ASSERT_EQ(file.vezaz.undo(), HVErrC_ok);
-                ASSERT_EQ(file.vezaz.redo(), HVErrC_ok);
+                ASSERT_EQ(file.vezaz.session()->undo(), HVErrC_ok);
+                ASSERT_EQ(file.vezaz.session()->redo(), HVErrC_ok);
             }
             expect_prayed_builds_on_last_pass(file, static_cast<size_t>(commit) * 11u, clock);
         }

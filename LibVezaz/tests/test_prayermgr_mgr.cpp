@@ -1,5 +1,6 @@
 // The prayer manager: look-ups, creating and deleting prayers, types and
 // shortcuts, the tidy step after an import, the settings and the merge.
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibVezaz/tests/prayermgrtestsupport.h"
 #include "LibVezaz/vezaz/hvdgroup.h"
@@ -213,7 +214,7 @@ TEST_P(PrayerTidy, DuplicateNamesAfterImport) {
     // they came, and no undo of the tidy-up reaches the step before it.
     for (int n = 0; n < c.steps; ++n) {
         ASSERT_NE(m_vezaz.undo_label(), "Add types") << n;
-        ASSERT_EQ(m_vezaz.undo(), HVErrC_ok);
+        ASSERT_EQ(m_vezaz.session()->undo(), HVErrC_ok);
     }
     EXPECT_EQ(m_vezaz.undo_label(), "Add types");
     EXPECT_EQ(type_names(), c.names);

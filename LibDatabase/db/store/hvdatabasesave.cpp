@@ -44,7 +44,7 @@ bool journal_pending_changes(HVDatabase& database, HVDatabaseImpl& impl) {
         return true;
     // A failed write is severe, and so thrown.
     try {
-        if (!is_error(database.write_session_step(kPendingLabel))) return true;
+        if (!is_error(database.session()->write_session_step(kPendingLabel))) return true;
     } catch (const HVErrDetails&) {
     }
     if (HVError::instance()->has_detail()) HVError::instance()->pop_detail();

@@ -4,6 +4,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibDatabase/qt/tests/refusedsavetestsupport.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
@@ -267,7 +268,7 @@ TEST_F(FileTest, ClosingAFileReplacedUnderneathKeepsTheJournalAndFreesTheLock) {
     dbwintest::commit_new_record(*window->db());
     ASSERT_FALSE(is_error(window->db()->save(true, false, false)));
     const std::string path = window->db()->file_name();
-    const std::string session = window->db()->session_file_path(path);
+    const std::string session = window->db()->session()->session_file_path(path);
     ASSERT_TRUE(hvtest::write_file(path + ".other", "HVDatabase:7685\n!Version!0\n"));
     ASSERT_EQ(0, std::rename((path + ".other").c_str(), path.c_str()));
     const int closed = window->close_file(false, false);
@@ -530,7 +531,7 @@ TEST_F(FileTest, AProgramEndWithoutAutoSaveKeepsTheSessionForTheNextOpen) {
     const std::string path = window->db()->file_name();
     window->db_failed();
     dbwintest::forget_exit_request();
-    EXPECT_TRUE(window->db()->has_session_file(path));
+    EXPECT_TRUE(window->db()->session()->has_session_file(path));
     window.reset();
     TestDBWindow next;
     ASSERT_TRUE(next.open_file(path));

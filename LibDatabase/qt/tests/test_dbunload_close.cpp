@@ -1,6 +1,7 @@
 // The close wizard: saved or discarded changes, the wait for a running sync,
 // and one terminal signal for every answer.
 #include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/qt/tests/wizardtestsupport.h"
 #include "LibDatabase/qt/tests/refusedsavetestsupport.h"
@@ -113,7 +114,7 @@ TEST_F(UnloadTest, DiscardKeepsTheFileAsOfItsLastFullWrite) {
     answers.then(press("Discard"));
     EXPECT_EQ(Ends{"complete"}, unload(true, answers));
     EXPECT_EQ(2, records_on_disk(path));
-    EXPECT_FALSE(m_window->db()->has_session_file(path));
+    EXPECT_FALSE(m_window->db()->session()->has_session_file(path));
 }
 
 TEST_F(UnloadTest, ClosedSaveQuestionKeepsTheDatabaseOpen) {

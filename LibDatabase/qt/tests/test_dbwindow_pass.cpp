@@ -6,6 +6,7 @@
 #include "LibDatabase/db/check/hvdbcheckitem.h"
 #include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/hvdbquerynotetable.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/script/hvdbscript.h"
 #include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
@@ -276,7 +277,7 @@ TEST_F(PassTest, AFailingAutoSaveIsShownAndLosesNothing) {
     EXPECT_EQ(hvtest::read_file(path), before);
     EXPECT_TRUE(unsaved());
     EXPECT_NE(window->db()->find_object(id), nullptr);
-    EXPECT_TRUE(window->db()->has_session_file(path));
+    EXPECT_TRUE(window->db()->session()->has_session_file(path));
     EXPECT_FALSE(window->frequent_timer().isActive());
 }
 

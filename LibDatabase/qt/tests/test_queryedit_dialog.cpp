@@ -3,6 +3,7 @@
 #include "LibDatabase/qt/tests/defedittestsupport.h"
 
 #include "LibDatabase/db/hvdbquerynotetable.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/query/hvqueryprompt.h"
 #include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibGui/qt/widget/hvtexteditqt.h"
@@ -58,7 +59,7 @@ protected:
             if (database->queries_and_notes()->query_at(i)->name() == name) return database->queries_and_notes()->query_at(i);
         return nullptr;
     }
-    std::string session() const { return hvtest::read_file(database->session_file_path(database->file_name())); }
+    std::string session() const { return hvtest::read_file(database->session()->session_file_path(database->file_name())); }
 
     std::unique_ptr<HVDatabase> database;
     int overdue = -1;

@@ -3,6 +3,7 @@
 #include "LibDatabase/qt/hvspeceditqt.h"
 #include "LibDatabase/qt/tests/defedittestsupport.h"
 
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/script/hvscripttrust.h"
 #include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibGui/qt/widget/hvlineeditqt.h"
@@ -167,7 +168,7 @@ TEST_F(SpecEdit, UnchangedOkCommitsTheEditAndClosesWithTheId) {
     open(visit, -1, {with_dialog([](HVSpecEditQt* d) { click(d, "Ok"); })});
     EXPECT_EQ(visit, result);
     EXPECT_FALSE(database->find_object_spec(visit)->is_locked());
-    const std::string session = hvtest::read_file(database->session_file_path(database->file_name()));
+    const std::string session = hvtest::read_file(database->session()->session_file_path(database->file_name()));
     EXPECT_NE(std::string::npos, session.find("Edit objectspec"));
 }
 

@@ -3,6 +3,7 @@
 #include "LibDatabase/qt/tests/test_speclist_dialog.h"
 
 #include "LibDatabase/db/hvdbquerynotetable.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
 #include "LibDatabase/db/journal/hvdbindex.h"
 #include "LibDatabase/db/spec/hvdbspectable.h"
@@ -46,7 +47,7 @@ protected:
     }
     // How often the session file names the step.
     int session_count(const std::string& label) {
-        QFile file(QString::fromStdString(db()->session_file_path(db()->file_name())));
+        QFile file(QString::fromStdString(db()->session()->session_file_path(db()->file_name())));
         if (!file.open(QIODevice::ReadOnly)) return -1;
         const std::string text = file.readAll().toStdString();
         int count = 0;

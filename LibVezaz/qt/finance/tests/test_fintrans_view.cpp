@@ -4,6 +4,7 @@
 #include "LibVezaz/qt/finance/tests/fintranstestsupport.h"
 
 #include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibGui/qt/widget/hvbuttonboxqt.h"
 #include "LibGui/qt/widget/hvtextbrowserqt.h"
 #include "LibVezaz/vezaz/finance/hvfinancedata.h"
@@ -266,7 +267,7 @@ TEST_F(TransView, EachActionIsItsOwnUndoStep) {
         EXPECT_EQ(c.read(*t), c.after) << c.tip;
         EXPECT_EQ(world.vezaz().undo_label(), c.label) << c.tip;
         EXPECT_EQ(closed.count(), c.closes ? 1 : 0) << c.tip;
-        ASSERT_EQ(world.vezaz().undo(), HVErrC_ok) << c.tip;
+        ASSERT_EQ(world.vezaz().session()->undo(), HVErrC_ok) << c.tip;
         const HVDTransaction* reread = finance().find_transaction(id);
         ASSERT_NE(reread, nullptr) << c.tip;
         EXPECT_EQ(c.read(*reread), c.before) << c.tip;
@@ -288,7 +289,7 @@ TEST_F(TransView, AClearStaysWhenTheNextChangeIsUndone) {
     press(show(t), kClearTip);
     other->set_summary("Changed");
     ASSERT_EQ(world.vezaz().save_changes("Other"), HVErrC_ok);
-    ASSERT_EQ(world.vezaz().undo(), HVErrC_ok);
+    ASSERT_EQ(world.vezaz().session()->undo(), HVErrC_ok);
     ASSERT_NE(finance().find_transaction(id), nullptr);
     EXPECT_EQ(finance().find_transaction(id)->from_state(), HVDTransaction::Cleared);
     EXPECT_EQ(finance().find_transaction(otherId)->summary(), "Groceries");
@@ -313,7 +314,7 @@ TEST_F(TransView, PayingARepeatingOneIsUndoneWithItsPaidCopy) {
     press(show(bill), kPaidTip);
     EXPECT_EQ(paidCopies(), 1);
     EXPECT_EQ(world.vezaz().undo_label(), "Mark as paid");
-    ASSERT_EQ(world.vezaz().undo(), HVErrC_ok);
+    ASSERT_EQ(world.vezaz().session()->undo(), HVErrC_ok);
     EXPECT_EQ(paidCopies(), 0);
     ASSERT_NE(finance().find_transaction(id), nullptr);
     EXPECT_FALSE(finance().find_transaction(id)->is_paid());
