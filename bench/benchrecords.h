@@ -8,6 +8,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbcontainer.h"
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibObject/object/hvcreateobject.h"
 
@@ -78,7 +79,7 @@ struct BenchDatabase {
     int add_spec(const std::string& name, const std::string& text) {
         HVObjectSpec* spec = new HVObjectSpec(name);
         spec->set_text(text);
-        check(database.add_objectspec(spec), "add spec");
+        check(database.specs()->add_objectspec(spec), "add spec");
         check(database.definitions()->resolve_spec(spec, nullptr), "build spec");
         return spec->id();
     }

@@ -8,6 +8,7 @@
 // (fsync) before its time stops.
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvvariable.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "bench/benchmain.h"
 #include "bench/benchrecords.h"
 
@@ -354,7 +355,7 @@ void BM_UndoLastStep(benchmark::State& state) {
             check(loaded.database.commit_edit(id, "Edit name"), "commit");
             if (!loaded.database.can_undo() || loaded.database.undo_label() != "Edit name")
                 throw std::runtime_error("nothing to undo after a labelled commit");
-            seconds += seconds_of([&] { check(loaded.database.undo(), "undo"); });
+            seconds += seconds_of([&] { check(loaded.database.session()->undo(), "undo"); });
             if (loaded.database.find_object(id)->find_variable("Name", false)->value() == value)
                 throw std::runtime_error("undo left the edit");
         }

@@ -2,6 +2,7 @@
 // prayerfile.h) at 1,000, 10,000 and 100,000 prayers (and 1,000,000, see
 // prayer_sizes), timed beside the commit itself in the same run: an undo costs what its step changed, not the file.
 #include "LibDatabase/db/journal/hvdbjournal.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "bench/benchmain.h"
 #include "bench/prayerfile.h"
 
@@ -63,8 +64,8 @@ void undo_prayed(benchmark::State& state, bool saving) {
     database.journal()->read_again_on_undo(state.range(1) == 1);
     HVPrayerMgr& prayers = *database.prayer_mgr();
     pray(database, prayers.prayer_at(0));
-    check(database.undo(), "undo");
-    check(database.redo(), "redo");
+    check(database.session()->undo(), "undo");
+    check(database.session()->redo(), "redo");
     double commit = 0, undo = 0, redo = 0;
     int next = 1;
     for (auto _ : state) {
@@ -72,8 +73,8 @@ void undo_prayed(benchmark::State& state, bool saving) {
         clock.advance_seconds(1);
         commit += seconds_of([&] { pray(database, prayer); });
         if (saving) check(database.save(true, false, false), "save");
-        undo += seconds_of([&] { check(database.undo(), "undo"); });
-        redo += seconds_of([&] { check(database.redo(), "redo"); });
+        undo += seconds_of([&] { check(database.session()->undo(), "undo"); });
+        redo += seconds_of([&] { check(database.session()->redo(), "redo"); });
     }
     check(database.unload(), "unload");
     const double perRun = 1e3 / static_cast<double>(state.iterations());

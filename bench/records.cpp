@@ -6,6 +6,7 @@
 // through the evaluator's own process, against the bare engine on this thread.
 #include "LibDatabase/db/script/hvscriptbareengine.h"
 #include "LibDatabase/db/script/hvscriptevaluator.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "bench/benchmain.h"
 #include "bench/benchrecords.h"
 
@@ -61,7 +62,7 @@ void BM_FindById(benchmark::State& state) {
 void BM_FindSpecByName(benchmark::State& state) {
     time_lookups(state, "find by name", [](HVDatabase& database, int id) {
         const HVObjectSpec* spec = database.find_object_spec(database.find_object(id)->spec_id());
-        return spec != nullptr && database.find_spec_by_name(spec->name()) == spec;
+        return spec != nullptr && database.specs()->find_spec_by_name(spec->name()) == spec;
     });
 }
 

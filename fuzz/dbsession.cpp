@@ -7,6 +7,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/journal/hvdbindex.h"
 #include "LibDatabase/db/hvvariable.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "fuzz/paramfuzzsupport.h"
 
@@ -66,8 +67,8 @@ void replay_and_edit(const std::string& path, const std::string& indexText, cons
         database.find_object(1)->set_variable("v", "fuzz", false);
         return database.commit_edit(1, "Prayed");
     });
-    status_of([&] { return database.undo(); });
-    status_of([&] { return database.redo(); });
+    status_of([&] { return database.session()->undo(); });
+    status_of([&] { return database.session()->redo(); });
     status_of([&] { return database.unload(); });
 }
 

@@ -6,7 +6,9 @@
 // leave its specs and queries as they were.
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/query/hvquery.h"
 #include "LibDatabase/tests/definitionstestsupport.h"
@@ -69,16 +71,16 @@ std::unique_ptr<HVDatabase> loaded() {
 }
 
 void take_text(HVDatabase& database, const std::string& text) {
-    HVObjectSpec* spec = database.find_spec_by_name(kTextName);
+    HVObjectSpec* spec = database.specs()->find_spec_by_name(kTextName);
     if (spec == nullptr) {
         spec = new HVObjectSpec(kTextName);
-        if (is_error(status_of([&] { return database.add_objectspec(spec); }))) std::abort();
+        if (is_error(status_of([&] { return database.specs()->add_objectspec(spec); }))) std::abort();
     }
     spec->set_text(text);
     HVQuery* query = database.new_query();
     query->set_name(kTextName);
     query->set_text(text);
-    if (is_error(status_of([&] { return database.add_query(query); }))) std::abort();
+    if (is_error(status_of([&] { return database.queries_and_notes()->add_query(query); }))) std::abort();
 }
 
 }  // namespace

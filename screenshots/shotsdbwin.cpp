@@ -2,6 +2,7 @@
 // pass found a finding of the checker and faulty definitions.
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/script/hvdbscript.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
@@ -39,13 +40,13 @@ bool fill_database(HVDatabase& database) {
         return false;
     auto* record = new HVDBObject();
     if (is_error(database.add_object(record, nullptr, std::string(), std::string(),
-                                     database.spec_id_by_name("Plain"), std::string(), -1)))
+                                     database.specs()->spec_id_by_name("Plain"), std::string(), -1)))
         return false;
     record->add_variable(new HVVariable("colour", "blue", true));
     auto* spec = new HVObjectSpec("Orphan");
     spec->set_text("inherits Missing;\n");
     auto* script = new HVDBScript("Morning", "x = ;", "");
-    if (is_error(database.add_objectspec(spec)) || is_error(database.add_script(script))) return false;
+    if (is_error(database.specs()->add_objectspec(spec)) || is_error(database.add_script(script))) return false;
     script->set_error(3, "Parse error");
     return true;
 }

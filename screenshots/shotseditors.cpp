@@ -1,6 +1,8 @@
 // The spec editor on a spec, and the query editor showing a build error.
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/query/hvquery.h"
 #include "LibDatabase/qt/hvqueryeditqt.h"
@@ -46,13 +48,13 @@ bool draw_editors(const std::string& folder) {
     if (is_error(database.create(std::string(), false))) return false;
     auto* spec = new HVObjectSpec("Visit");
     spec->set_text(kVisitText);
-    if (is_error(database.add_objectspec(spec)) || is_error(database.begin_edit(spec->id(), false, -1))) return false;
+    if (is_error(database.specs()->add_objectspec(spec)) || is_error(database.begin_edit(spec->id(), false, -1))) return false;
     if (!drawn(database, new HVSpecEditQt(&database, spec, nullptr), spec->id(), folder, "spec-editor.png"))
         return false;
     HVQuery* query = database.new_query();
     query->set_name("Overdue");
     query->set_text(kQueryText);
-    if (is_error(database.add_query(query)) || is_error(database.begin_edit(query->id(), false, -1))) return false;
+    if (is_error(database.queries_and_notes()->add_query(query)) || is_error(database.begin_edit(query->id(), false, -1))) return false;
     auto* editor = new HVQueryEditQt(&database, query, nullptr);
     editor->build_pressed();
     HVError::instance()->clear_details();

@@ -1,6 +1,7 @@
 // The pictures of the prayer list of a type, the quick-note window and the
 // group prayer dialog, each in the window that opened it.
 #include "LibDatabase/db/hvdbnote.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibGui/qt/window/hvdialogqt.h"
 #include "LibGui/qt/window/hvwidgetmgrqt.h"
@@ -70,7 +71,7 @@ bool fill_family(HVVezaz& database, int& typeId, int& groupId) {
         ++made;
     }
     HVDPrayer::set_current_prayer_group(-1);
-    return !is_error(database.add_note("Anna: the exam moved to Friday"));
+    return !is_error(database.queries_and_notes()->add_note("Anna: the exam moved to Friday"));
 }
 
 }  // namespace
@@ -90,7 +91,7 @@ bool draw_plist(const std::string& folder) {
     window.setCentralWidget(manager);
     window.resize(520, 600);
     if (!shown_and_exposed(&window)) return false;
-    const int noteId = db->note_at(db->note_count() - 1)->id();
+    const int noteId = db->queries_and_notes()->note_at(db->queries_and_notes()->note_count() - 1)->id();
     return draw_over(window, manager, [&] { return HVDPrayerListQt::open_type(db, typeId, false, &window); }, folder,
                      "prayer-list.png") &&
            draw_over(window, manager, [&] { return HVDPrayerListQt::open_type(db, typeId, true, &window); }, folder,

@@ -1,6 +1,8 @@
 // The "Database Schema" dialog after a test build that met a broken spec.
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/query/hvquery.h"
 #include "LibDatabase/qt/hvspeclistqt.h"
@@ -14,14 +16,14 @@ namespace {
 bool add_spec(HVDatabase& database, const char* name, const char* text) {
     auto* spec = new HVObjectSpec(name);
     spec->set_text(text);
-    return !is_error(database.add_objectspec(spec));
+    return !is_error(database.specs()->add_objectspec(spec));
 }
 
 bool add_query(HVDatabase& database, const char* name, const char* text) {
     HVQuery* query = database.new_query();
     query->set_name(name);
     query->set_text(text);
-    return !is_error(database.add_query(query));
+    return !is_error(database.queries_and_notes()->add_query(query));
 }
 
 }  // namespace

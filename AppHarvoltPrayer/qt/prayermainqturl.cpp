@@ -9,6 +9,7 @@
 #include "LibCore/textstr/hvscopeguard.h"
 #include "LibCore/textstr/hvtagvalue.h"
 #include "LibCore/textstr/whitespace.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibDatabase/qt/hvnoteentryqt.h"
 #include "LibGui/base/data/hvnotifyitem.h"
 #include "LibGui/base/hvnotifylist.h"
@@ -104,7 +105,7 @@ void PrayerMainQt::url_note_text(string text) {
 // The window's refresh after the command shows the new note in the notes bar.
 int PrayerMainQt::store_url_note(const std::string& text) {
     if (text.empty()) return HVErrC_ok;
-    return guarded_step([this, &text] { return m_database->add_note(text); }, HV_LOCATION);
+    return guarded_step([this, &text] { return m_database->queries_and_notes()->add_note(text); }, HV_LOCATION);
 }
 
 int PrayerMainQt::show_url_person(const HVTagValue& query) {

@@ -5,6 +5,7 @@
 #include "LibCore/error/hverrorcodes.h"
 #include "LibDatabase/db/check/hvdbchecker.h"
 #include "LibDatabase/db/check/hvdbcheckitem.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
@@ -86,7 +87,7 @@ std::vector<std::string> findings(HVDatabase& database) {
 
 void expect_prayer_specs(const HVDatabase& database) {
     for (const char* name : {"DefaultJournal", "DefaultEvent", "DefaultPerson", "DefaultGroup", "DefaultPrayer"})
-        EXPECT_NE(database.find_spec_by_name(name), nullptr) << name;
+        EXPECT_NE(database.specs()->find_spec_by_name(name), nullptr) << name;
 }
 
 TEST(PrayerDatabase, ANewFileFilesUpdatesAndEventsUnderAPrayerWithoutAFinding) {
@@ -121,7 +122,7 @@ TEST(PrayerDatabase, AFileWithoutThePrayerSpecsGetsThemOnOpen) {
     EXPECT_EQ(findings(reopened), std::vector<std::string>{});
     const HVDPrayer* prayer = reopened.prayer_mgr()->prayer_at(0);
     ASSERT_NE(prayer, nullptr);
-    EXPECT_EQ(prayer->spec_id(), reopened.spec_id_by_name("DefaultPrayer"));
+    EXPECT_EQ(prayer->spec_id(), reopened.specs()->spec_id_by_name("DefaultPrayer"));
 }
 
 // A spec the user changed is left as it stands when the others are there.
@@ -131,12 +132,12 @@ TEST(PrayerDatabase, OpeningAgainLeavesThePrayerSpecsAsTheyStand) {
     {
         PrayerDB database;
         ASSERT_EQ(database.create(path, false), HVErrC_ok);
-        topLevel = database.find_spec_by_name("TopLevel")->text();
+        topLevel = database.specs()->find_spec_by_name("TopLevel")->text();
         ASSERT_FALSE(is_error(database.unload()));
     }
     PrayerDB reopened;
     ASSERT_FALSE(is_error(reopened.open(path, false, std::string(), false, true, false)));
-    EXPECT_EQ(reopened.find_spec_by_name("TopLevel")->text(), topLevel);
+    EXPECT_EQ(reopened.specs()->find_spec_by_name("TopLevel")->text(), topLevel);
 }
 
 }  // namespace

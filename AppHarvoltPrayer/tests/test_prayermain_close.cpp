@@ -4,6 +4,7 @@
 #include "AppHarvoltPrayer/main/appharvoltprayer.h"
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/qt/tests/refusedsavetestsupport.h"
 #include "LibGui/qt/window/hvqtapp.h"
 #include "LibGui/qt/tests/errordlgtestsupport.h"
@@ -211,7 +212,7 @@ protected:
         // paint, is done before the file refuses saves.
         PrayerDB* db = m_app.main_window()->database();
         m_app.main_window()->repaint();
-        ASSERT_TRUE(QTest::qWaitFor([db] { return !db->changed_since_full_write(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([db] { return !db->changes()->changed_since_full_write(); }, 20000));
         commit_three_edits();
         if (fullDisk) {
             ASSERT_TRUE(m_disk.fill());
@@ -294,7 +295,7 @@ TEST_P(PrayerMainSave, ARefusedSaveIsToldAndTheProgramGoesOn) {
     EXPECT_EQ(exitCode, kStillRunning);
     EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
     EXPECT_TRUE(m_app.main_window()->isVisible());
-    EXPECT_TRUE(m_app.main_window()->database()->changed_since_full_write());
+    EXPECT_TRUE(m_app.main_window()->database()->changes()->changed_since_full_write());
     expect_told_and_kept_after_end(texts, r);
     expect_logged_as_told(texts);
 }

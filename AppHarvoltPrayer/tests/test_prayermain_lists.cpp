@@ -3,6 +3,7 @@
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdbnote.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibDate/date/hvduration.h"
 #include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibGui/qt/window/hvwidgetmgrqt.h"
@@ -128,8 +129,8 @@ TEST_F(PrayerMainLists, NoTypeWithReviewsOpensNothing) {
 }
 
 TEST_F(PrayerMainLists, ANoteOfTheNotesBarOpensTheQuickNoteWindow) {
-    data.db()->add_note("Call Anna");
-    const int id = data.db()->note_at(data.db()->note_count() - 1)->id();
+    data.db()->queries_and_notes()->add_note("Call Anna");
+    const int id = data.db()->queries_and_notes()->note_at(data.db()->queries_and_notes()->note_count() - 1)->id();
     window.go_note(id);
     HVDPrayerNoteQt* note = top<HVDPrayerNoteQt>();
     ASSERT_NE(note, nullptr);

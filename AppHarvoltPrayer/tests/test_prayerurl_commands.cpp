@@ -5,6 +5,7 @@
 #include "AppHarvoltPrayer/tests/prayerroadtestsupport.h"
 #include "AppHarvoltPrayer/tests/prayerurltestsupport.h"
 #include "LibDatabase/db/hvdbnote.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibDatabase/qt/hvnoteentryqt.h"
 #include "LibGui/qt/window/hvqtapp.h"
 #include "LibGui/qt/widget/hvtexteditqt.h"
@@ -75,7 +76,7 @@ protected:
     }
     std::vector<std::string> notes() const {
         std::vector<std::string> out;
-        for (int i = 0; i < data.db()->note_count(); ++i) out.push_back(data.db()->note_at(i)->text());
+        for (int i = 0; i < data.db()->queries_and_notes()->note_count(); ++i) out.push_back(data.db()->queries_and_notes()->note_at(i)->text());
         return out;
     }
 };

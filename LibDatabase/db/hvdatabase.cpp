@@ -36,6 +36,13 @@ void register_containers(HVDatabase& database, HVDatabaseImpl* impl) {
         if (database.find_container(container->tag()) != container) database.add_container(container);
 }
 
+// The parts that work on the database's own data.
+void bind_parts(HVDatabase& database, HVDatabaseImpl* impl) {
+    for (HVDBPart* part : std::initializer_list<HVDBPart*>{&impl->m_specTable, &impl->m_queryNotes, &impl->m_tree,
+                                                          &impl->m_changes, &impl->m_scripts, &impl->m_session})
+        part->set_database(&database, impl);
+}
+
 }  // namespace
 
 // A million ids below INT_MAX: room that no database of this program comes near.
@@ -57,6 +64,7 @@ HVDatabase::HVDatabase(const std::string& appType) : HVDBObject(), impl(new HVDa
     impl->m_linked.set_database(this, impl);
     impl->m_definitions.set_database(this);
     impl->m_transfer.set_database(this);
+    bind_parts(*this, impl);
 }
 
 HVDatabase::HVDatabase(const HVDatabase& other)
@@ -67,6 +75,7 @@ HVDatabase::HVDatabase(const HVDatabase& other)
     impl->m_linked.set_database(this, impl);
     impl->m_definitions.set_database(this);
     impl->m_transfer.set_database(this);
+    bind_parts(*this, impl);
 }
 
 HVDatabase::~HVDatabase() {
@@ -336,3 +345,27 @@ HVDBDefinitions* HVDatabase::definitions() { return &impl->m_definitions; }
 const HVDBDefinitions* HVDatabase::definitions() const { return &impl->m_definitions; }
 
 HVDBRecordTransfer* HVDatabase::transfer() { return &impl->m_transfer; }
+
+HVDBSpecTable* HVDatabase::specs() { return &impl->m_specTable; }
+
+const HVDBSpecTable* HVDatabase::specs() const { return &impl->m_specTable; }
+
+HVDBQueryNoteTable* HVDatabase::queries_and_notes() { return &impl->m_queryNotes; }
+
+const HVDBQueryNoteTable* HVDatabase::queries_and_notes() const { return &impl->m_queryNotes; }
+
+HVDBTree* HVDatabase::tree() { return &impl->m_tree; }
+
+const HVDBTree* HVDatabase::tree() const { return &impl->m_tree; }
+
+HVDBChanges* HVDatabase::changes() { return &impl->m_changes; }
+
+const HVDBChanges* HVDatabase::changes() const { return &impl->m_changes; }
+
+HVDBScripts* HVDatabase::scripts() { return &impl->m_scripts; }
+
+const HVDBScripts* HVDatabase::scripts() const { return &impl->m_scripts; }
+
+HVDBSession* HVDatabase::session() { return &impl->m_session; }
+
+const HVDBSession* HVDatabase::session() const { return &impl->m_session; }

@@ -1,5 +1,5 @@
-// How records enter a database: ids, filing below a parent, specs, queries
-// and notes, applying specs, new ids and copies from another database.
+// How records enter a database: ids, filing below a parent, applying specs,
+// new ids, copies from another database and the creation of a database.
 #include "LibDatabase/db/hvdatabase.h"
 
 #include "LibCore/error/hverror.h"
@@ -8,7 +8,6 @@
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvdbconstants.h"
 #include "LibDatabase/db/hvfilingtime.h"
-#include "LibDatabase/db/hvnewrecordguard.h"
 #include "LibDatabase/db/spec/hvobjectspecchild.h"
 
 #include <deque>
@@ -18,10 +17,6 @@
 
 namespace {
 
-const char* const kDefaultSpecText =
-    "# Default objects can also have default objects as children\n$[Object] = ${Default}[];\n";
-const char* const kTopLevelSpecText =
-    "# Allow Default objects at the top level of the database\n$[Object] = ${Default}[];\n";
 // Spec application walks down the children; a parent cycle in stored data
 // must not recurse for ever.
 const int kMaxApplyDepth = 1000;
@@ -128,14 +123,6 @@ bool take_kept_places(const HVDBObject* parent, const std::string& tag, HVFiling
     return holds(places, parent, tag);
 }
 
-HVDBNote* first_open_note(const HVDatabaseImpl* impl) {
-    for (int i = 0; i < impl->m_note.size(); ++i) {
-        HVDBNote* note = impl->m_note.at(i);
-        if (note->active() != hvdbtags::kNoteClosed) return note;
-    }
-    return nullptr;
-}
-
 void find_filing_places(const HVDatabase& database, HVDBObject* parent, const std::string& tag,
                         HVFilingPlaces& places) {
     static const std::string kUntagged;
@@ -238,36 +225,11 @@ int HVDatabase::add_object(HVDBObject* record, HVDBObject* parent, const std::st
             if (is_severe_error(status)) return status;
         }
     }
-    HVDBNote* note = first_open_note(impl);
+    HVDBNote* note = impl->m_queryNotes.first_open_note();
     if (note != nullptr) record->matches_note(note);
     if (is_error(record->run_script_event(HVDBEvent_Create))) return trace_error(HV_LOCATION);
     if (undoLabel.empty()) return HVErrC_ok;
     if (is_error(save_changes(undoLabel))) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
-}
-
-int HVDatabase::add_objectspec(HVObjectSpec* spec) {
-    if (spec == nullptr) return HVErrC_ok;
-    if (is_error(add_object(spec, this, hvdbtags::kSpecs, std::string(), -1, "Add objectspec", -1)))
-        return trace_error(HV_LOCATION);
-    if (is_error(add_standard_variables(spec))) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
-}
-
-int HVDatabase::add_query(HVQuery* query) {
-    if (query == nullptr) return HVErrC_ok;
-    if (is_error(add_object(query, this, hvdbtags::kQueries, std::string(), -1, "Add query", -1)))
-        return trace_error(HV_LOCATION);
-    return HVErrC_ok;
-}
-
-int HVDatabase::add_note(const std::string& text) {
-    HVDBNote* note = new HVDBNote();
-    HVNewRecordGuard guard(*this, note);
-    note->set_text(text);
-    if (is_error(add_object(note, this, hvdbtags::kNotes, std::string(), -1, "Add note", -1)))
-        return trace_error(HV_LOCATION);
-    if (is_error(resolve())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -316,7 +278,7 @@ int fit_children_to_definitions(HVDatabase& database, HVDBObject* record, const 
             HVDBObject::prefetch_placements_ahead(fitted.data(), static_cast<int>(fitted.size()), static_cast<int>(j));
             if (!answered || each->spec_id() != answeredFor) {
                 answeredFor = each->spec_id();
-                inherits = database.spec_inherits(specId, answeredFor);
+                inherits = database.specs()->spec_inherits(specId, answeredFor);
                 answered = true;
             }
             if (inherits) continue;
@@ -327,25 +289,13 @@ int fit_children_to_definitions(HVDatabase& database, HVDBObject* record, const 
     return HVErrC_ok;
 }
 
-int add_default_spec(HVDatabase& database, const std::string& name, const std::string& text, HVObjectSpec*& added) {
-    HVObjectSpec* spec = new HVObjectSpec(name);
-    HVNewRecordGuard guard(database, spec);
-    spec->set_text(text);
-    if (is_error(database.add_object(spec, &database, hvdbtags::kSpecs, std::string(), -1, std::string(), -1)) ||
-        is_error(database.add_standard_variables(spec)) ||
-        is_error(database.definitions()->resolve_spec(spec, nullptr)))
-        return trace_error(HV_LOCATION);
-    added = spec;
-    return HVErrC_ok;
-}
-
 }  // namespace
 
 int HVDatabase::apply_spec(HVDBObject* record, int specId, bool createOptional) {
     if (!record->uses_specs() || record->state() == 'D') return HVErrC_ok;
     HVObjectSpec* spec = find_object_spec(specId);
     if (spec == nullptr && record->spec_id() < 0)
-        spec = object_spec_count() > 0 ? find_spec_by_name(hvdbtags::kDefaultSpec) : nullptr;
+        spec = specs()->object_spec_count() > 0 ? specs()->find_spec_by_name(hvdbtags::kDefaultSpec) : nullptr;
     else if (spec == nullptr)
         spec = find_object_spec(record->spec_id());
     if (spec == nullptr)
@@ -369,7 +319,7 @@ int HVDatabase::apply_spec(HVDBObject* record, int specId, bool createOptional) 
         int status = HVErrC_ok;
         if (existing == nullptr)
             status = add_missing_child(record, child->member_tag(), child->default_spec_id(), nullptr);
-        else if (!spec_inherits(child->spec_id(), existing->spec_id()))
+        else if (!specs()->spec_inherits(child->spec_id(), existing->spec_id()))
             status = apply_spec(existing, child->spec_id(), createOptional);
         if (is_error(status)) return trace_error(HV_LOCATION);
     }
@@ -378,7 +328,7 @@ int HVDatabase::apply_spec(HVDBObject* record, int specId, bool createOptional) 
 
 int HVDatabase::reapply_specs() {
     impl->m_checker.reset();
-    if (is_error(ensure_default_specs())) return trace_error(HV_LOCATION);
+    if (is_error(specs()->ensure_default_specs())) return trace_error(HV_LOCATION);
     const std::vector<std::pair<int, int>> specsBefore = spec_ids(impl->m_object.array());
     {
         // Each record's evaluation in its fit stands for the pass's visit.
@@ -447,47 +397,8 @@ int HVDatabase::insert_copy(const HVDBObject& source, int lowestNextId) {
     copy->set_parent(this, this);
     impl->m_object.add(copy, id);
     impl->m_evaluation.filed(copy);
-    if (is_error(resolve())) return trace_error(HV_LOCATION);
+    if (is_error(tree()->resolve())) return trace_error(HV_LOCATION);
     if (is_error(copy->evaluate_variables())) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
-}
-
-int HVDatabase::close_notes() {
-    HVDBNote* note = first_open_note(impl);
-    if (note != nullptr && note->active() == hvdbtags::kNoteUsedOnce) {
-        if (is_error(delete_note(note->id()))) return trace_error(HV_LOCATION);
-    } else if (note != nullptr) {
-        note->set_active(hvdbtags::kNoteClosed);
-    }
-    if (is_error(resolve_when_reshaped())) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
-}
-
-void HVDatabase::activate_note(int noteId, int keep, int kind) {
-    for (int i = 0; i < impl->m_note.size(); ++i) impl->m_note.at(i)->set_active(hvdbtags::kNoteClosed);
-    HVDBNote* note = noteId < 0 ? nullptr : find_note(noteId);
-    if (note == nullptr) return;
-    note->set_active(keep);
-    note->set_type(kind);
-}
-
-int HVDatabase::link_external(int dbType, const std::string& fileName, int mode, HVExternalDB** out) {
-    HVExternalDB* copy = new HVExternalDB(dbType, fileName);
-    if (out != nullptr) *out = copy;
-    impl->m_linked.copies().add(copy);
-    mark_modified(HV_LOCATION, true);
-    int status = HVErrC_ok;
-    if (mode == 1) {
-        impl->m_writeTime = HVDate::s_endOfTime;
-        impl->m_writeHost.clear();
-        std::string details;
-        status = impl->m_linked.pull(copy, false, details);
-    } else if (mode != 0) {
-        status = impl->m_linked.pull_all(false);
-    } else {
-        status = impl->m_linked.write(copy, false);
-    }
-    if (is_error(status)) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -528,21 +439,6 @@ int HVDatabase::create(const std::string& fileName, bool overwrite) {
                               is_error(impl->m_journal.write_base(created))))
         return trace_error(HV_LOCATION);
     if (is_error(save(true, true, false))) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
-}
-
-// The default specs belong to the database as it stands (a new file's
-// creation, an older file's load), not to an undoable step: undoing such a
-// step would only add them again as a new one, for ever.
-int HVDatabase::ensure_default_specs() {
-    HVObjectSpec* spec = nullptr;
-    if (find_spec_by_name(hvdbtags::kDefaultSpec) == nullptr &&
-        is_error(add_default_spec(*this, hvdbtags::kDefaultSpec, kDefaultSpecText, spec)))
-        return trace_error(HV_LOCATION);
-    if (find_spec_by_name(hvdbtags::kTopLevelSpec) != nullptr) return HVErrC_ok;
-    if (is_error(add_default_spec(*this, hvdbtags::kTopLevelSpec, kTopLevelSpecText, spec)) ||
-        is_error(check_spec(spec)))
-        return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

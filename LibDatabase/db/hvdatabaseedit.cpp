@@ -23,7 +23,7 @@ int HVDatabase::begin_edit(int id, bool creating, int lockOwner) {
     HVDBObject* record = find_object(id);
     if (record == nullptr)
         return report_error(HVErrC_ObjectIdNotFound, HV_LOCATION, "Could not edit - Object ID %d not found.", id);
-    keep_before_image(*record, creating);
+    session()->keep_before_image(*record, creating);
     if (is_error(record->begin_edit(lockOwner, creating))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
@@ -40,7 +40,7 @@ int HVDatabase::commit_edit(int id, const std::string& undoLabel) {
     if (is_error(record->end_edit())) return trace_error(HV_LOCATION);
     const int saved = save_changes(undoLabel);
     if (is_error(saved)) return trace_error(HV_LOCATION);
-    if (is_error(close_notes())) return trace_error(HV_LOCATION);
+    if (is_error(queries_and_notes()->close_notes())) return trace_error(HV_LOCATION);
     return saved;
 }
 
@@ -61,8 +61,8 @@ int HVDatabase::save_changes(const std::string& undoLabel) {
     // Not an error, but the caller learns that the changes live in memory only.
     if (impl->m_readOnly) return HVErrC_okFileNotChanged;
     // Without a label a change waits for the next labelled step or full save.
-    if (undoLabel.empty() || !has_changes_since(impl->m_lastPartialWrite, false)) return HVErrC_ok;
-    if (is_error(write_session_step(undoLabel))) return trace_error(HV_LOCATION);
+    if (undoLabel.empty() || !changes()->has_changes_since(impl->m_lastPartialWrite, false)) return HVErrC_ok;
+    if (is_error(session()->write_session_step(undoLabel))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -71,8 +71,8 @@ int HVDatabase::delete_object(int id, const std::string& undoLabel) {
     HVDBObject* copy = nullptr;
     if (is_error(delete_object_step(id, &copy, false))) return trace_error(HV_LOCATION);
     delete copy;
-    if (is_error(resolve())) return trace_error(HV_LOCATION);
-    if (is_error(replace_id_everywhere(id, -1)) || is_error(replace_id(id, -1))) return trace_error(HV_LOCATION);
+    if (is_error(tree()->resolve())) return trace_error(HV_LOCATION);
+    if (is_error(tree()->replace_id_everywhere(id, -1)) || is_error(replace_id(id, -1))) return trace_error(HV_LOCATION);
     const int saved = save_changes(undoLabel);
     if (is_error(saved)) return trace_error(HV_LOCATION);
     return saved;
@@ -103,21 +103,6 @@ int HVDatabase::delete_object_step(int id, HVDBObject** copyOut, bool resolveAft
     }
     *copyOut = copy.release();
     if (!resolveAfter) return HVErrC_ok;
-    if (is_error(resolve()) || is_error(evaluate_all(-1, true))) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
-}
-
-int HVDatabase::delete_note(int id) {
-    if (is_error(delete_object(id, "Delete note"))) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
-}
-
-int HVDatabase::delete_object_spec(int id) {
-    if (is_error(delete_object(id, "Delete objectspec")) || is_error(reapply_specs())) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
-}
-
-int HVDatabase::delete_query(int id) {
-    if (is_error(delete_object(id, "Delete query"))) return trace_error(HV_LOCATION);
+    if (is_error(tree()->resolve()) || is_error(evaluate_all(-1, true))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

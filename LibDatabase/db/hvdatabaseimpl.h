@@ -5,12 +5,18 @@
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibCore/ptrarray/hvptrarrayindex.h"
 #include "LibDatabase/db/hvdatabaseworker.h"
+#include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
+#include "LibDatabase/db/hvdbtree.h"
+#include "LibDatabase/db/script/hvdbscripts.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/check/hvdbchecker.h"
 #include "LibDatabase/db/hvdbcontainer.h"
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
 #include "LibDatabase/db/hvdbevaluation.h"
 #include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/db/journal/hvdbjournal.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
@@ -155,6 +161,13 @@ public:
     bool tree_stands() const { return m_resolvedAt >= 0 && m_lastStructureChange <= m_resolvedAt; }
     // m_objectSpec by name.
     HVSpecNameIndex m_specByName;
+    // The parts that work on the tables above.
+    HVDBSpecTable m_specTable;
+    HVDBQueryNoteTable m_queryNotes;
+    HVDBTree m_tree;
+    HVDBChanges m_changes;
+    HVDBScripts m_scripts;
+    HVDBSession m_session;
     // Last, so that it goes first: the database stops it before.
     HVDatabaseWorker m_worker;
 };

@@ -1,6 +1,6 @@
-// Specs in the database: the rebuild after a load, the questions the schema
-// editor asks and the value lists of references; building specs from their
-// texts and definitions files are its definitions part's.
+// Specs in the database: the rebuild after a load and the value lists of
+// references; the spec table finds and relates specs, and building specs from
+// their texts and definitions files is the definitions part's.
 #include "LibDatabase/db/hvdatabase.h"
 
 #include "LibCore/error/hverrdetails.h"
@@ -56,11 +56,11 @@ int HVDatabase::after_load(bool keepGoing) {
     // The records fitted on the way take their shares of their specs'
     // definitions' records at once, a count per plan.
     const HVVarSpec::Records::Takes takes;
-    if (is_error(resolve_when_reshaped()) || is_error(impl->m_definitions.resolve_all_specs(keepGoing)) ||
+    if (is_error(tree()->resolve_when_reshaped()) || is_error(impl->m_definitions.resolve_all_specs(keepGoing)) ||
         is_error(reapply_specs()) || is_error(impl->m_definitions.parse_all_queries(keepGoing)))
         return trace_error(HV_LOCATION);
     try {
-        if (is_error(run_script_event_all(HVDBEvent_Startup))) trace_error(HV_LOCATION);
+        if (is_error(scripts()->run_script_event_all(HVDBEvent_Startup))) trace_error(HV_LOCATION);
     } catch (const HVErrDetails&) {
         // A start-up script that fails does not keep the database from opening.
         trace_error(HV_LOCATION);
@@ -71,22 +71,6 @@ int HVDatabase::after_load(bool keepGoing) {
         mark_modified(HV_LOCATION, true);
     }
     return HVErrC_ok;
-}
-
-bool HVDatabase::spec_inherits(int baseId, int specId) const {
-    if (baseId == specId) return true;
-    const HVObjectSpec* base = find_object_spec(baseId);
-    const HVObjectSpec* spec = find_object_spec(specId);
-    if (base == nullptr || spec == nullptr) return false;
-    for (int i = 0; i < spec->inherit_count(); ++i)
-        if (spec->inherit_at(i) == base->name()) return true;
-    return false;
-}
-
-bool HVDatabase::spec_in_use(int specId) const {
-    for (int i = impl->m_object.array().size() - 1; i >= 0; --i)
-        if (impl->m_object.array().at(i)->spec_id() == specId) return true;
-    return spec_id() == specId;
 }
 
 int HVDatabase::collect_reference(const std::string& text, std::vector<std::string>& out) {
@@ -104,7 +88,7 @@ int HVDatabase::collect_reference(const std::string& text, std::vector<std::stri
     if (specName == kSystemSpec) {
         if (is_error(reference_choices(variable, out))) return trace_error(HV_LOCATION);
     } else {
-        const HVObjectSpec* spec = find_spec_by_name(specName);
+        const HVObjectSpec* spec = specs()->find_spec_by_name(specName);
         if (spec == nullptr) {
             out.push_back("Cannot find spec " + specName);
             return HVErrC_ok;

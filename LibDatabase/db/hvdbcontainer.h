@@ -43,7 +43,7 @@ public:
 
     int size() const { return m_items.size(); }
     // The record at a position in filing order; null outside.
-    T* at(int index) const { return index < size() ? m_items.at(index) : nullptr; }
+    T* at(int index) const { return index >= 0 && index < size() ? m_items.at(index) : nullptr; }
 
 private:
     // Hands each record whose member tag is the tag (byte for byte) to visit, in

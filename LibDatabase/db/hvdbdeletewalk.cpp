@@ -4,6 +4,7 @@
 
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbtree.h"
 
 namespace {
 const char kDeleted = 'D';
@@ -82,7 +83,7 @@ int HVDBDeleteWalk::make_tombstones() {
         HVDBObject* parent = parentId >= 0 ? m_database.find_object(parentId) : nullptr;
         HVDBObject* changed = parent != nullptr ? parent : &m_database;
         changed->mark_modified(HV_LOCATION, true);
-        m_database.set_last_structure_change(changed->last_update());
+        m_database.tree()->set_last_structure_change(changed->last_update());
         (*record)->set_state(kDeleted);
         if (is_error((*record)->end_edit())) return trace_error(HV_LOCATION);
     }

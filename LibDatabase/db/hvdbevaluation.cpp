@@ -4,6 +4,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/ptrarray/hvptrarrayindex.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbtree.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ int HVDBEvaluation::run(HVDatabase& database, const HVPtrArrayIndex<int, HVDBObj
         const HVPtrArray<HVDBObject>& records = table.array();
         for (int i = 0; i < records.size(); ++i) {
             HVDBObject* record = records.at(i);
-            if (underId >= 0 && !database.is_descendant_of(record->id(), underId)) continue;
+            if (underId >= 0 && !database.tree()->is_descendant_of(record->id(), underId)) continue;
             if (is_error(record->evaluate_variables())) {
                 m_everything = true;
                 return trace_error(HV_LOCATION);
@@ -119,7 +120,7 @@ int HVDBEvaluation::run(HVDatabase& database, const HVPtrArrayIndex<int, HVDBObj
     }
     Entry entry;
     for (bool more = m_pending.first(entry); more; more = m_pending.first_above(entry, entry)) {
-        if (underId >= 0 && !database.is_descendant_of(entry.second, underId)) continue;
+        if (underId >= 0 && !database.tree()->is_descendant_of(entry.second, underId)) continue;
         m_pending.erase(entry);
         HVDBObject* record = table.find(entry.second);
         // A record taken out of the table, or filed again, has left its entry.

@@ -6,6 +6,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/sync/hvdatabuffer.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
 
@@ -82,7 +83,7 @@ int HVDBManager::import_buffer(const std::string& bufferName, int mode) {
 }
 
 int HVDBManager::auto_save(bool validate) {
-    if (!m_database->is_loaded() || !m_database->auto_save() || !m_database->changed_since_full_write())
+    if (!m_database->is_loaded() || !m_database->auto_save() || !m_database->changes()->changed_since_full_write())
         return HVErrC_ok;
     if (is_error(m_database->save(true, false, validate))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
@@ -90,4 +91,4 @@ int HVDBManager::auto_save(bool validate) {
 
 bool HVDBManager::has_external() const { return m_database->linked()->copies().size() > 0; }
 
-bool HVDBManager::needs_push() const { return m_database->linked_copies_behind(); }
+bool HVDBManager::needs_push() const { return m_database->linked()->linked_copies_behind(); }

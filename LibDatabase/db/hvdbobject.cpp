@@ -9,12 +9,14 @@
 #include "LibCore/textstr/escapetext.h"
 #include "LibCore/textstr/hvid.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/hvdbconstants.h"
 #include "LibDatabase/db/hvdbcontainerbase.h"
 #include "LibDatabase/db/hvdbcontainerlist.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvdbobjectlater.h"
 #include "LibDatabase/db/hvdbobjectlink.h"
+#include "LibDatabase/db/hvdbtree.h"
 #include "LibDatabase/db/script/hvdbscript.h"
 #include "LibDatabase/db/script/hvdbscriptlookup.h"
 #include "LibDatabase/db/hvdbtextplan.h"
@@ -505,7 +507,7 @@ void HVDBObject::set_table_order(long long order) {
 }
 
 void HVDBObject::note_change(bool variables) const {
-    if (impl->m_database != nullptr) impl->m_database->note_record_changed(this, variables);
+    if (impl->m_database != nullptr) impl->m_database->changes()->note_record_changed(this, variables);
 }
 
 const std::string& HVDBObject::member_tag() const {
@@ -1269,7 +1271,7 @@ void HVDBObject::attach_to_parent(HVDBObject* parent, const std::string& contain
 }
 
 void HVDBObject::notify_database() {
-    if (impl->m_database != nullptr) impl->m_database->set_last_structure_change(last_update());
+    if (impl->m_database != nullptr) impl->m_database->tree()->set_last_structure_change(last_update());
 }
 
 void HVDBObject::set_parent(HVDBObject* parent, HVDatabase* database) {

@@ -6,6 +6,7 @@
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibCore/textstr/formattext.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/hvdbconstants.h"
 #include "LibDatabase/db/hvdbobject.h"
 #include "LibDatabase/db/hvdbobjectlater.h"
@@ -185,7 +186,7 @@ HVDBValueExpander::EvaluationStart HVDBValueExpander::begin_evaluation() {
     HVDatabase* database = m_record.database();
     // Whether the values changed matters only to the records that read them;
     // with none, the change is told without looking (telling nobody).
-    const bool read = database != nullptr && database->note_evaluating(&m_record);
+    const bool read = database != nullptr && database->changes()->note_evaluating(&m_record);
     m_record.reads_ancestors() = false;
     const HVScriptValuePass* pass = HVScriptValuePass::current();
     return {read, read ? variables_fingerprint() : 0, t_sideEffects, pass != nullptr ? pass->shortfalls() : 0};
@@ -197,7 +198,7 @@ int HVDBValueExpander::finish_evaluation(const EvaluationStart& start) {
     if (pass != nullptr && pass->shortfalls() != start.shortfalls) pass->not_computed(m_record.id());
     HVDatabase* database = m_record.database();
     if (database != nullptr)
-        database->note_evaluated(&m_record, !start.read || variables_fingerprint() != start.before,
+        database->changes()->note_evaluated(&m_record, !start.read || variables_fingerprint() != start.before,
                                  m_record.reads_ancestors(), t_sideEffects != start.sideEffects);
     return HVErrC_ok;
 }

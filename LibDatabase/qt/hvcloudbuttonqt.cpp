@@ -5,6 +5,7 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibGui/qt/dialog/hvmessageboxqt.h"
@@ -69,7 +70,7 @@ void HVCloudButtonQt::update_state() {
 int HVCloudButtonQt::pull_before_push() {
     HVDatabase* db = m_window->database();
     if (db->external_sync_state() != kDownload) return HVErrC_ok;
-    if (is_error(db->linked()->pull_all(!db->changed_since_full_write()))) return trace_error(HV_LOCATION);
+    if (is_error(db->linked()->pull_all(!db->changes()->changed_since_full_write()))) return trace_error(HV_LOCATION);
     m_window->request_update();
     return HVErrC_ok;
 }

@@ -255,12 +255,12 @@ int HVCloudSettingsFormQt::apply_link(char type, bool wanted, HVCloudService* se
     HVExternalDB* link = m_database->linked()->find(type);
     if (!wanted) {
         // Removing nothing would still mark the file changed.
-        if (link) m_database->remove_external_dbs(type);
+        if (link) m_database->linked()->remove_external_dbs(type);
         return HVErrC_ok;
     }
     if (!link) {
         const int mode = choose_first_sync_mode(service);
-        if (is_error(m_database->link_external(type, file_name_part(m_database->file_name()), mode, &link)))
+        if (is_error(m_database->linked()->link_external(type, file_name_part(m_database->file_name()), mode, &link)))
             return trace_error(HV_LOCATION);
     }
     if (link) link->set_manual(!automatic);

@@ -170,7 +170,7 @@ int HVDBImportQt::replace() {
     if (replaced != HVErrC_ok)
         return report_warning(HVErrC_NotADatabase, HV_LOCATION, "Could not replace the data with %s",
                               m_importFile.c_str());
-    if (is_error(m_database->remove_external_dbs(-1))) return trace_error(HV_LOCATION);
+    if (is_error(m_database->linked()->remove_external_dbs(-1))) return trace_error(HV_LOCATION);
     if (is_error(m_database->linked()->write_all(true, true))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

@@ -8,6 +8,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hvdirectory.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibDatabase/qt/hvdbunloadqt.h"
 #include "LibGui/qt/dialog/hvmessageboxqt.h"
@@ -63,7 +64,7 @@ void HVDBLoadQt::create_step1() {
 
 void HVDBLoadQt::create_choice(string answer) {
     if (answer == "Yes#Default#Shortcut:y") {
-        if (stopped(guarded_step([&] { return m_database->delete_session_files(m_fileName); }, HV_LOCATION))) return;
+        if (stopped(guarded_step([&] { return m_database->session()->delete_session_files(m_fileName); }, HV_LOCATION))) return;
         if (stopped(guarded_step([&] { return delete_file(m_fileName, false); }, HV_LOCATION))) return;
         create_step2();
     } else if (answer == "Quit#Shortcut:q") {
@@ -90,7 +91,7 @@ void HVDBLoadQt::create_step2() {
 void HVDBLoadQt::create_step3() {
     m_createFile = true;
     // A session left by a file of this name is kept aside by the create.
-    const std::string session = m_database->session_file_path(m_fileName);
+    const std::string session = m_database->session()->session_file_path(m_fileName);
     if (stopped(open_telling_kept("Partial Save", session, true, false, true))) return;
     complete();
 }
@@ -170,7 +171,7 @@ void HVDBLoadQt::create_base_selected(string label) {
 // The session may hold the only copy of the edits since the last full save,
 // so the user is told where it went.
 int HVDBLoadQt::set_session_aside() {
-    const std::string session = m_database->session_file_path(m_fileName);
+    const std::string session = m_database->session()->session_file_path(m_fileName);
     std::string kept;
     if (is_error(keep_aside(session, ".bad", kept))) return trace_error(HV_LOCATION);
     if (!kept.empty()) tell_kept_aside("Partial Save", session, kept);

@@ -8,6 +8,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibDatabase/qt/hvdbunloadqt.h"
 #include "LibGui/qt/window/hvanimatedqt.h"
@@ -215,7 +216,7 @@ void HVDBLoadQt::lock_choice(string answer) {
 
 void HVDBLoadQt::open_read_only() {
     const std::string holder = m_window->database_lock_holder();
-    const bool session = m_database->has_session_file(m_fileName);
+    const bool session = m_database->session()->has_session_file(m_fileName);
     const int opened = guarded_step([&] { return m_database->open_read_only(m_fileName, true, session); }, HV_LOCATION);
     if (stopped(opened)) return;
     HVMessageBoxQt::show_message(
@@ -248,7 +249,7 @@ void HVDBLoadQt::load_step5() {
         complete();
         return;
     }
-    const bool session = m_database->has_session_file(m_fileName);
+    const bool session = m_database->session()->has_session_file(m_fileName);
     const int status = open_file(true, session, false);
     if (status_severity(status) == 0) {
         complete();
@@ -291,12 +292,12 @@ void HVDBLoadQt::handle_partial(string answer) {
     // Left-over save files say nothing against the session: it holds every
     // committed edit since the last full save, and is read. A session that
     // cannot be read is kept aside, never deleted.
-    const std::string sessionFile = m_database->session_file_path(m_fileName);
+    const std::string sessionFile = m_database->session()->session_file_path(m_fileName);
     // An open that could not replay the session has kept it aside already.
     const std::string keptByOpen = sessionCorrupt && !file_exists(sessionFile) ? last_kept_aside(sessionFile) : "";
     if (sessionCorrupt && stopped(set_session_aside())) return;
     if (!keptByOpen.empty()) tell_kept_aside("Partial Save", sessionFile, keptByOpen);
-    const bool session = !sessionCorrupt && m_database->has_session_file(m_fileName);
+    const bool session = !sessionCorrupt && m_database->session()->has_session_file(m_fileName);
     if (stopped(open_telling_kept("Temp Files", m_fileName + ".new", true, session, true))) return;
     complete();
 }

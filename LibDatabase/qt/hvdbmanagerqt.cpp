@@ -5,6 +5,7 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvdbmanagerqtimpl.h"
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
@@ -197,8 +198,8 @@ int HVDBManagerQt::handle_url(const std::string& /*command*/, const std::string&
 // The change count seen last is remembered, so one change refreshes once.
 bool HVDBManagerQt::needs_update() {
     HVDatabase* db = database();
-    if (!db || !db->has_changes_since(m_viewCount, false)) return false;
-    m_viewCount = db->max_change_count();
+    if (!db || !db->changes()->has_changes_since(m_viewCount, false)) return false;
+    m_viewCount = db->changes()->max_change_count();
     return true;
 }
 
@@ -323,7 +324,7 @@ void HVDBManagerQt::save_for_suspend() {
     impl->m_suspended = true;
     HVDatabase* db = database();
     if (!db || !db->is_loaded()) return;
-    if (db->changed_since_full_write()) {
+    if (db->changes()->changed_since_full_write()) {
         const int status = guarded_step([db] { return db->save(true, true, false); }, HV_LOCATION);
         if (display_error_status(status, 3) >= 3) return;
     }

@@ -1,6 +1,7 @@
 #ifndef HVDBMANAGERQT_H
 #define HVDBMANAGERQT_H
 
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
 #include "LibDatabase/db/hvdbmanager.h"
 #include "LibDate/date/hvdate.h"
@@ -221,7 +222,7 @@ protected:
     QTimer& interact_timer() const;
     bool is_suspended() const;
     // The undo or redo step itself, refused while a record is held by an open edit.
-    void run_history_step(const std::string& title, int (HVDatabase::*step)());
+    void run_history_step(const std::string& title, int (HVDBSession::*step)());
     void read_again_after(const std::string& title);
     // The "Database Schema" dialog, with that spec selected (-1: none), as the
     // window's menu or a spec's error opens it.

@@ -9,6 +9,7 @@
 #include "LibCore/param/hvparam.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdatabaseworker.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvdbloadqt.h"
@@ -124,8 +125,8 @@ int HVDBManagerQt::close_database() {
 int HVDBManagerQt::start_unload(bool waitForSync, const HVSlotQt& completeTarget, const HVSlotQt& cancelledTarget) {
     HVDatabase* db = database();
     if (!db || !db->is_loaded()) return release_database_lock();
-    const bool changed = db->changed_since_full_write();
-    if ((!changed || db->auto_save()) && !db->linked()->busy() && !db->linked_copies_behind()) {
+    const bool changed = db->changes()->changed_since_full_write();
+    if ((!changed || db->auto_save()) && !db->linked()->busy() && !db->linked()->linked_copies_behind()) {
         if (changed && is_error(HVDBUnloadQt::save_for_close(*db))) return trace_error(HV_LOCATION);
         if (is_error(close_database())) return trace_error(HV_LOCATION);
         return HVErrC_ok;
@@ -539,8 +540,8 @@ void HVDBManagerQt::keep_data_for_exit() {
     HVDatabase* db = database();
     if (!db || !db->is_loaded()) return;
     int status = HVErrC_ok;
-    if (db->changed_since_full_write() && db->auto_save()) status = guarded_step([db] { return db->save(true, true, true); }, HV_LOCATION);
-    if (!is_error(status) && !db->changed_since_full_write()) {
+    if (db->changes()->changed_since_full_write() && db->auto_save()) status = guarded_step([db] { return db->save(true, true, true); }, HV_LOCATION);
+    if (!is_error(status) && !db->changes()->changed_since_full_write()) {
         status = guarded_step([this] { return close_database(); }, HV_LOCATION);
     } else {
         // The session file keeps the edits for the next open to replay.

@@ -8,6 +8,8 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/check/hvdbchecker.h"
 #include "LibDatabase/db/check/hvdbcheckitem.h"
+#include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/script/hvdbscripts.h"
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
 #include "LibDatabase/db/script/hvdbscript.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
@@ -123,7 +125,7 @@ void HVDBManagerQt::first_save() {
 // Linked copies first, then the database's and the application's own update.
 int HVDBManagerQt::update_database(bool& merged, int& kind) {
     HVDatabase* db = database();
-    if (is_error(db->linked()->pull_all(!db->changed_since_full_write()))) return trace_error(HV_LOCATION);
+    if (is_error(db->linked()->pull_all(!db->changes()->changed_since_full_write()))) return trace_error(HV_LOCATION);
     merged = db->linked()->pull_step() == 2 || db->linked()->pull_step() == 3;
     kind = choose_update_kind(merged);
     if (is_error(db->update(kind))) return trace_error(HV_LOCATION);
@@ -147,12 +149,12 @@ int HVDBManagerQt::choose_update_kind(bool merged) {
         m_fullUpdatePending = false;
         // A full update covers the changes so far: the next pass must not take
         // them for new ones and stop the quiet timer.
-        m_passCount = database()->max_change_count();
+        m_passCount = database()->changes()->max_change_count();
         return 2;
     }
     HVDatabase* db = database();
-    if (!db->has_changes_since(m_passCount, false)) return 0;
-    m_passCount = db->max_change_count();
+    if (!db->changes()->has_changes_since(m_passCount, false)) return 0;
+    m_passCount = db->changes()->max_change_count();
     impl->m_quietTimer.stop();
     return 1;
 }
@@ -248,7 +250,7 @@ void HVDBManagerQt::add_error_items() {
     if (impl->m_queryErrors) impl->m_notify.add_item(error_item("Query errors", -101));
     int objectId = -1;
     int specId = -1;
-    const HVDBScript* script = database()->next_script(nullptr, objectId, specId);
+    const HVDBScript* script = database()->scripts()->next_script(nullptr, objectId, specId);
     if (script == nullptr) return;
     impl->m_notify.add_item(error_item("Script errors in " + script->name() + ":" +
                                            std::to_string(script->error_line()) + ": " + script->error_text(),

@@ -5,7 +5,10 @@
 #include "LibCore/application/hvhelp.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/script/hvdbscript.h"
+#include "LibDatabase/db/script/hvdbscripts.h"
 #include "LibDatabase/qt/hvdbmanagerqtimpl.h"
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
 #include "LibDatabase/qt/hvscripteditqt.h"
@@ -56,11 +59,11 @@ void HVDBManagerQt::close_embedded_windows() {
     if (widget_mgr() != nullptr) show_status(guarded_step([this] { return widget_mgr()->close_all(); }, HV_LOCATION));
 }
 
-void HVDBManagerQt::run_history_step(const std::string& title, int (HVDatabase::*step)()) {
+void HVDBManagerQt::run_history_step(const std::string& title, int (HVDBSession::*step)()) {
     HVDatabase* db = database();
     if (db == nullptr || history_refused(title)) return;
     close_embedded_windows();
-    const int status = guarded_step([db, step] { return (db->*step)(); }, HV_LOCATION);
+    const int status = guarded_step([db, step] { return (db->session()->*step)(); }, HV_LOCATION);
     if (!db->is_loaded()) {
         display_error_status(status, 3);
         read_again_after(title);
@@ -81,7 +84,7 @@ void HVDBManagerQt::read_again_after(const std::string& title) {
     const int status = guarded_step(
         [db, &file] {
             if (is_error(db->unload())) return trace_error(HV_LOCATION);
-            return db->open(file, false, std::string(), true, db->has_session_file(file), false);
+            return db->open(file, false, std::string(), true, db->session()->has_session_file(file), false);
         },
         HV_LOCATION);
     if (is_error(status)) {
@@ -103,7 +106,7 @@ void HVDBManagerQt::undo_selected() {
 }
 
 void HVDBManagerQt::confirm_undo(string answer) {
-    if (is_yes(answer)) run_history_step("Undo", &HVDatabase::undo);
+    if (is_yes(answer)) run_history_step("Undo", &HVDBSession::undo);
 }
 
 void HVDBManagerQt::redo_selected() {
@@ -114,7 +117,7 @@ void HVDBManagerQt::redo_selected() {
 }
 
 void HVDBManagerQt::confirm_redo(string answer) {
-    if (is_yes(answer)) run_history_step("Redo", &HVDatabase::redo);
+    if (is_yes(answer)) run_history_step("Redo", &HVDBSession::redo);
 }
 
 void HVDBManagerQt::force_recalculate() {
@@ -141,7 +144,7 @@ bool HVDBManagerQt::first_script_error(HVDBScript*& script, int& objectId, int& 
     objectId = -1;
     specId = -1;
     HVDatabase* db = database();
-    script = db != nullptr ? db->next_script(nullptr, objectId, specId) : nullptr;
+    script = db != nullptr ? db->scripts()->next_script(nullptr, objectId, specId) : nullptr;
     return script != nullptr;
 }
 
@@ -203,7 +206,7 @@ int HVDBManagerQt::open_script_error() {
 int HVDBManagerQt::trigger_notified(const HVId& id) {
     if (id.has_id(kSpecOrQueryErrorId)) {
         HVDatabase* db = database();
-        if (db != nullptr && db->changed_since_full_write()) {
+        if (db != nullptr && db->changes()->changed_since_full_write()) {
             HVMessageBoxQt::ask(this, &HVDBManagerQt::start_spec_confirm, "Spec Edit",
                                 "Do you want to save a copy of your data before you modify the specs?",
                                 HVMessageBox::ButtonYes, HVMessageBox::ButtonNo, this);

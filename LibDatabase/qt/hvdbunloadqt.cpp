@@ -6,6 +6,8 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hvstepguard.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibDate/date/hvduration.h"
@@ -145,7 +147,7 @@ void HVDBUnloadQt::step1() {
         emit unload_complete();
         return;
     }
-    if (!m_database->changed_since_full_write()) {
+    if (!m_database->changes()->changed_since_full_write()) {
         step2();
         return;
     }
@@ -168,7 +170,7 @@ void HVDBUnloadQt::save_chosen(string answer) {
         }
         if (!saveStopped) step2();
     } else if (answer == kDiscard) {
-        if (stopped(guarded_step([&] { return m_database->delete_session_files(std::string()); }, HV_LOCATION))) return;
+        if (stopped(guarded_step([&] { return m_database->session()->delete_session_files(std::string()); }, HV_LOCATION))) return;
         m_discarded = true;
         step2();
     } else if (answer == kCancel) {
@@ -179,7 +181,7 @@ void HVDBUnloadQt::save_chosen(string answer) {
 }
 
 bool HVDBUnloadQt::sync_outstanding() const {
-    return m_database->linked()->busy() || (!m_discarded && m_database->linked_copies_behind());
+    return m_database->linked()->busy() || (!m_discarded && m_database->linked()->linked_copies_behind());
 }
 
 bool HVDBUnloadQt::waited_too_long() const {

@@ -9,6 +9,7 @@
 #include "LibCore/textstr/whitespace.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbnote.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibDatabase/qt/hvnoteentryqt.h"
 #include "LibGui/qt/dialog/hvdialogpartsqt.h"
 #include "LibGui/qt/widget/hvlineeditqt.h"
@@ -87,22 +88,22 @@ std::ostream& HVNotesToolbarQt::dump(std::ostream& out, int indent) const {
 int HVNotesToolbarQt::set_database(HVDatabase* database) {
     m_database = database;
     if (database == nullptr) return HVErrC_ok;
-    for (int i = database->note_count() - 1; i >= 0; --i) {
-        const HVDBNote* note = database->note_at(i);
+    for (int i = database->queries_and_notes()->note_count() - 1; i >= 0; --i) {
+        const HVDBNote* note = database->queries_and_notes()->note_at(i);
         if (note == nullptr) continue;
         std::string plain;
         normalise_whitespace(plain, note->text(), true, true, true, true);
-        if (plain.empty()) database->delete_note(note->id());
+        if (plain.empty()) database->queries_and_notes()->delete_note(note->id());
     }
     return HVErrC_ok;
 }
 
 HVDBNote* HVNotesToolbarQt::current_note() const {
-    return m_database != nullptr ? m_database->note_at(m_currentIndex) : nullptr;
+    return m_database != nullptr ? m_database->queries_and_notes()->note_at(m_currentIndex) : nullptr;
 }
 
 int HVNotesToolbarQt::update_display() {
-    const int count = m_database != nullptr ? m_database->note_count() : 0;
+    const int count = m_database != nullptr ? m_database->queries_and_notes()->note_count() : 0;
     if (count == 0) {
         hide();
         return HVErrC_ok;
@@ -114,13 +115,13 @@ int HVNotesToolbarQt::update_display() {
     if (const HVDBNote* note = current_note()) m_noteField->set_text(note->text(), true, true);
     m_upButton->setVisible(m_currentIndex != 0);
     m_downButton->setVisible(m_currentIndex != count - 1);
-    m_urlButton->setVisible(!m_database->note_urls().empty());
+    m_urlButton->setVisible(!m_database->queries_and_notes()->note_urls().empty());
     return HVErrC_ok;
 }
 
 int HVNotesToolbarQt::go_to_note(int index) {
     m_doneButton->setFocus();
-    if (m_database == nullptr || index < 0 || index >= m_database->note_count()) return HVErrC_ok;
+    if (m_database == nullptr || index < 0 || index >= m_database->queries_and_notes()->note_count()) return HVErrC_ok;
     m_currentIndex = index;
     if (is_error(update_display())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
@@ -134,11 +135,11 @@ void HVNotesToolbarQt::add_completed(string text) {
     int status = HVErrC_ok;
     try {
         if (!text.empty() && m_database != nullptr) {
-            status = m_database->add_note(text);
+            status = m_database->queries_and_notes()->add_note(text);
             if (is_error(status)) status = trace_error(HV_LOCATION);
             // The focus may have come back to the field: off it, the redraw shows the new note.
             m_doneButton->setFocus();
-            m_currentIndex = m_database->note_count() - 1;
+            m_currentIndex = m_database->queries_and_notes()->note_count() - 1;
         }
         if (!is_error(status) && is_error(update_display())) status = trace_error(HV_LOCATION);
     } catch (const HVErrDetails&) {
@@ -149,7 +150,7 @@ void HVNotesToolbarQt::add_completed(string text) {
 
 void HVNotesToolbarQt::note_changed(QString text) {
     if (m_database == nullptr) return;
-    const int count = m_database->note_count();
+    const int count = m_database->queries_and_notes()->note_count();
     if (m_currentIndex >= count) m_currentIndex = count - 1;
     if (m_currentIndex < 0) m_currentIndex = 0;
     if (HVDBNote* note = current_note()) note->set_text(text.toStdString());
@@ -187,7 +188,7 @@ void HVNotesToolbarQt::up_pressed() {
 }
 
 void HVNotesToolbarQt::down_pressed() {
-    if (m_database != nullptr && m_currentIndex < m_database->note_count() - 1) step_to(m_currentIndex + 1);
+    if (m_database != nullptr && m_currentIndex < m_database->queries_and_notes()->note_count() - 1) step_to(m_currentIndex + 1);
 }
 
 void HVNotesToolbarQt::done_pressed() {
@@ -206,7 +207,7 @@ void HVNotesToolbarQt::delete_pressed() {
     if (note == nullptr) return;
     const int noteId = note->id();
     m_deleteButton->setFocus();
-    m_database->delete_note(noteId);
+    m_database->queries_and_notes()->delete_note(noteId);
     if (m_currentIndex > 0) --m_currentIndex;
     update_display();
     emit do_update_display();
@@ -214,7 +215,7 @@ void HVNotesToolbarQt::delete_pressed() {
 
 void HVNotesToolbarQt::url_pressed() {
     if (current_note() == nullptr) return;
-    const std::vector<std::string> urls = m_database->note_urls();
+    const std::vector<std::string> urls = m_database->queries_and_notes()->note_urls();
     if (urls.size() == 1) {
         url_selected(urls.front());
     } else if (urls.size() > 1) {

@@ -6,6 +6,7 @@
 #include "LibCore/error/hverrorcodes.h"
 #include "LibCore/textstr/whitespace.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibDatabase/db/hvnewrecordguard.h"
 #include "LibDatabase/db/query/hvquery.h"
 #include "LibGui/qt/widget/hvbuttonboxqt.h"
@@ -26,11 +27,11 @@ namespace {
 HVQuery* query_to_edit(HVDatabase* database, int queryId, int copyFromId, bool& creating, int& status) {
     creating = queryId < 0;
     status = HVErrC_ok;
-    if (!creating) return database->find_query(queryId);
+    if (!creating) return database->queries_and_notes()->find_query(queryId);
     std::unique_ptr<HVQuery> made;
     if (copyFromId < 0) {
         made.reset(database->new_query());
-    } else if (const HVQuery* source = database->find_query(copyFromId)) {
+    } else if (const HVQuery* source = database->queries_and_notes()->find_query(copyFromId)) {
         made.reset(database->new_query());
         made->copy_from(*source);
         made->set_name(source->name() + "Copy");
@@ -38,7 +39,7 @@ HVQuery* query_to_edit(HVDatabase* database, int queryId, int copyFromId, bool& 
     if (!made) return nullptr;
     HVQuery* query = made.release();
     HVNewRecordGuard guard(*database, query);
-    if (is_error(database->add_query(query))) {
+    if (is_error(database->queries_and_notes()->add_query(query))) {
         status = trace_error(HV_LOCATION);
         return nullptr;
     }
@@ -143,8 +144,8 @@ void HVQueryEditQt::build_pressed() {
 std::string HVQueryEditQt::name_problem() const {
     const std::string name = m_query->name();
     if (name.empty()) return "The query needs a name.";
-    for (int i = 0; i < m_database->query_count(); ++i) {
-        const HVQuery* other = m_database->query_at(i);
+    for (int i = 0; i < m_database->queries_and_notes()->query_count(); ++i) {
+        const HVQuery* other = m_database->queries_and_notes()->query_at(i);
         if (other != m_query && other->name() == name) return "Another query is called " + name + ".";
     }
     return std::string();

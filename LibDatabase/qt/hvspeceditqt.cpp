@@ -11,6 +11,7 @@
 #include "LibDatabase/db/spec/hvdbparser.h"
 #include "LibDatabase/db/script/hvdbscript.h"
 #include "LibDatabase/db/hvnewrecordguard.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/script/hvscripttrust.h"
 #include "LibGui/qt/widget/hvbuttonboxqt.h"
@@ -44,7 +45,7 @@ HVObjectSpec* spec_to_edit(HVDatabase* database, int specId, int copyFromId, boo
     if (!made) return nullptr;
     HVObjectSpec* spec = made.release();
     HVNewRecordGuard guard(*database, spec);
-    if (is_error(database->add_objectspec(spec))) {
+    if (is_error(database->specs()->add_objectspec(spec))) {
         status = trace_error(HV_LOCATION);
         return nullptr;
     }
@@ -158,8 +159,8 @@ std::string HVSpecEditQt::name_problem() const {
     if (!HVDBParser::is_identifier(m_name))
         return "The \"" + m_name +
                "\" spec name is invalid - It should only contain letters, numbers or the \"_\" character";
-    for (int i = 0; i < m_database->object_spec_count(); ++i) {
-        const HVObjectSpec* other = m_database->object_spec_at(i);
+    for (int i = 0; i < m_database->specs()->object_spec_count(); ++i) {
+        const HVObjectSpec* other = m_database->specs()->object_spec_at(i);
         if (other != m_spec && other->name() == m_name) return "Another spec is called " + m_name + ".";
     }
     return std::string();
@@ -190,8 +191,8 @@ int HVSpecEditQt::commit() {
 // that the file never keeps a reference to the old name.
 int HVSpecEditQt::rename_references(const std::string& oldName) {
     std::map<HVObjectSpec*, std::string> before;
-    for (int i = 0; i < m_database->object_spec_count(); ++i)
-        before[m_database->object_spec_at(i)] = m_database->object_spec_at(i)->text();
+    for (int i = 0; i < m_database->specs()->object_spec_count(); ++i)
+        before[m_database->specs()->object_spec_at(i)] = m_database->specs()->object_spec_at(i)->text();
     if (is_error(m_database->definitions()->rename_spec_references(oldName, m_name))) return trace_error(HV_LOCATION);
     for (const auto& entry : before)
         if (entry.first != m_spec && entry.first->text() != entry.second)

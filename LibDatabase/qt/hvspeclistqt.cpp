@@ -5,7 +5,9 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibDatabase/db/script/hvdbscript.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/query/hvquery.h"
 #include "LibDatabase/qt/hvdefeditqt.h"
@@ -234,12 +236,12 @@ int HVSpecListQt::show_script_errors(int specId) {
 // Specs ("OS: ") sort before queries ("Q: "), each group by name.
 int HVSpecListQt::update_display() {
     if (is_error(specList->begin_fill())) return trace_error(HV_LOCATION);
-    for (int i = 0; i < m_database->object_spec_count(); ++i) {
-        const HVObjectSpec* spec = m_database->object_spec_at(i);
+    for (int i = 0; i < m_database->specs()->object_spec_count(); ++i) {
+        const HVObjectSpec* spec = m_database->specs()->object_spec_at(i);
         specList->add_item(spec->make_id(-1), "OS: " + spec->name());
     }
-    for (int i = 0; i < m_database->query_count(); ++i) {
-        const HVQuery* query = m_database->query_at(i);
+    for (int i = 0; i < m_database->queries_and_notes()->query_count(); ++i) {
+        const HVQuery* query = m_database->queries_and_notes()->query_at(i);
         specList->add_item(query->make_id(-1), "Q: " + query->name());
     }
     specList->sortItems(0, Qt::AscendingOrder);
@@ -263,7 +265,7 @@ int HVSpecListQt::show_details() {
     std::string text;
     if (const HVObjectSpec* spec = m_database->find_object_spec(id))
         text = spec->text();
-    else if (const HVQuery* query = m_database->find_query(id))
+    else if (const HVQuery* query = m_database->queries_and_notes()->find_query(id))
         text = query->text();
     specDetails->set_text_keep_scroll(text);
     return HVErrC_ok;

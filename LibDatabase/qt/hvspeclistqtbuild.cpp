@@ -4,7 +4,9 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/query/hvquery.h"
 #include "LibDatabase/db/script/hvscripttrust.h"
@@ -31,15 +33,15 @@ int HVSpecListQt::fail_build(int status, int id) {
 }
 
 int HVSpecListQt::build_all() {
-    for (int i = 0; i < m_database->object_spec_count(); ++i) {
-        HVObjectSpec* spec = m_database->object_spec_at(i);
+    for (int i = 0; i < m_database->specs()->object_spec_count(); ++i) {
+        HVObjectSpec* spec = m_database->specs()->object_spec_at(i);
         spec->set_source(std::string(), -1);
         int errorLine = -1;
         const int status = m_database->definitions()->resolve_spec(spec, &errorLine);
         if (is_error(status)) return fail_build(status, spec->id());
     }
-    for (int i = 0; i < m_database->query_count(); ++i) {
-        HVQuery* query = m_database->query_at(i);
+    for (int i = 0; i < m_database->queries_and_notes()->query_count(); ++i) {
+        HVQuery* query = m_database->queries_and_notes()->query_at(i);
         int errorLine = -1;
         const int status = query->parse(false, &errorLine);
         if (is_error(status)) return fail_build(status, query->id());

@@ -6,7 +6,10 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hvstepguard.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
+#include "LibDatabase/db/hvdbtree.h"
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/query/hvquery.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
@@ -44,8 +47,8 @@ int HVSpecListQt::check_spec_deletable(int id, std::string& names, bool& stop) {
         if (name == required)
             return refuse_delete(std::string("Cannot delete... All databases must have a ") + quoted(required) +
                                  " object spec.");
-    if (m_database->spec_in_use(id)) {
-        const HVObjectSpec* twin = m_database->find_object_spec(m_database->find_same_spec_text(id));
+    if (m_database->specs()->spec_in_use(id)) {
+        const HVObjectSpec* twin = m_database->find_object_spec(m_database->specs()->find_same_spec_text(id));
         if (!twin)
             return refuse_delete("Object spec " + quoted(name) +
                                  " is in use and cannot be deleted.\nIf the text of this spec is made identical to the "
@@ -79,7 +82,7 @@ void HVSpecListQt::delete_pressed() {
             bool stop = false;
             check_spec_deletable(id.m_id, names, stop);
             if (stop) return;
-        } else if (const HVQuery* query = m_database->find_query(id.m_id)) {
+        } else if (const HVQuery* query = m_database->queries_and_notes()->find_query(id.m_id)) {
             if (!names.empty()) names += ", ";
             names += quoted(query->name());
         } else {
@@ -101,9 +104,9 @@ void HVSpecListQt::delete_pressed() {
 int HVSpecListQt::delete_one(int id) {
     int status = HVErrC_ok;
     if (m_database->find_object_spec(id))
-        status = m_database->delete_object_spec(id);
-    else if (m_database->find_query(id))
-        status = m_database->delete_query(id);
+        status = m_database->specs()->delete_object_spec(id);
+    else if (m_database->queries_and_notes()->find_query(id))
+        status = m_database->queries_and_notes()->delete_query(id);
     if (is_error(status)) trace_error(HV_LOCATION);
     return status;
 }
@@ -142,7 +145,7 @@ int HVSpecListQt::merge_specs(int fromId, int toId) {
         HVMessageBoxQt::show_message(kDeleteTitle, "Finish or cancel the open edit first.", this);
         return HVErrC_ok;
     }
-    if (is_error(m_database->replace_id_everywhere(fromId, toId)) || is_error(m_database->replace_id(fromId, toId)))
+    if (is_error(m_database->tree()->replace_id_everywhere(fromId, toId)) || is_error(m_database->replace_id(fromId, toId)))
         return trace_error(HV_LOCATION);
     if (save_step() != HVErrC_ok || step_stopped([this, fromId] { return delete_one(fromId); })) return HVErrC_okCancel;
     return save_step();

@@ -3,6 +3,7 @@
 
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibDatabase/qt/hvqueryeditqt.h"
 #include "LibDatabase/qt/hvspeceditqt.h"
 #include "LibGui/qt/dialog/hvmessageboxqt.h"
@@ -57,7 +58,7 @@ bool HVSpecListQt::open_editor_on_selection(bool copy, int& status) {
         status = HVSpecEditQt::open(m_database, editId, copyId, edit_callback(), this);
         return true;
     }
-    if (m_database->find_query(id)) {
+    if (m_database->queries_and_notes()->find_query(id)) {
         status = HVQueryEditQt::open(m_database, editId, copyId, edit_callback(), this);
         return true;
     }

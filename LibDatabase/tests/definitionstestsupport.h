@@ -2,6 +2,8 @@
 #define DEFINITIONSTESTSUPPORT_H
 
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/query/hvquery.h"
 
@@ -17,10 +19,10 @@ inline const std::string kRule(72, '#');
 // two of one kind and name the later one counts, as it does when a file is read.
 inline std::map<std::string, std::string> definitions_of(const HVDatabase& database) {
     std::map<std::string, std::string> all;
-    for (int i = 0; i < database.object_spec_count(); ++i)
-        all["{" + database.object_spec_at(i)->name()] = database.object_spec_at(i)->text();
-    for (int i = 0; i < database.query_count(); ++i)
-        all["<" + database.query_at(i)->name()] = database.query_at(i)->text();
+    for (int i = 0; i < database.specs()->object_spec_count(); ++i)
+        all["{" + database.specs()->object_spec_at(i)->name()] = database.specs()->object_spec_at(i)->text();
+    for (int i = 0; i < database.queries_and_notes()->query_count(); ++i)
+        all["<" + database.queries_and_notes()->query_at(i)->name()] = database.queries_and_notes()->query_at(i)->text();
     return all;
 }
 

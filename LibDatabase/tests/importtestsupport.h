@@ -7,6 +7,8 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/db/hvdbobjectlink.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/query/hvquery.h"
 #include "LibDatabase/db/hvvariable.h"
@@ -101,9 +103,9 @@ inline void describe_record(std::ostream& out, const HVDBObject& record) {
 inline std::string state_of(const HVDatabase& database) {
     std::ostringstream out;
     for (int i = 0; i < database.object_slot_count(); ++i) describe_record(out, *database.object_at(i));
-    for (int i = 0; i < database.object_spec_count(); ++i) out << "spec " << database.object_spec_at(i)->id() << "\n";
-    for (int i = 0; i < database.query_count(); ++i) out << "query " << database.query_at(i)->id() << "\n";
-    for (int i = 0; i < database.note_count(); ++i) out << "note " << database.note_at(i)->id() << "\n";
+    for (int i = 0; i < database.specs()->object_spec_count(); ++i) out << "spec " << database.specs()->object_spec_at(i)->id() << "\n";
+    for (int i = 0; i < database.queries_and_notes()->query_count(); ++i) out << "query " << database.queries_and_notes()->query_at(i)->id() << "\n";
+    for (int i = 0; i < database.queries_and_notes()->note_count(); ++i) out << "note " << database.queries_and_notes()->note_at(i)->id() << "\n";
     return out.str();
 }
 

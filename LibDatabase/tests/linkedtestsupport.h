@@ -6,6 +6,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/log/hvlog.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/sync/hvexternaldb.h"
 #include "LibDatabase/db/sync/hvexternaldbmerge.h"
@@ -98,7 +99,7 @@ protected:
     }
     void link(int host, int kind = kShareFolder) {
         as(host);
-        ASSERT_FALSE(is_error(m_db[host]->link_external(kind, kFile, 0, nullptr))) << message();
+        ASSERT_FALSE(is_error(m_db[host]->linked()->link_external(kind, kFile, 0, nullptr))) << message();
     }
     // The other host starts from a copy of this host's file, as a user who
     // carries the file over does.
@@ -136,7 +137,7 @@ protected:
     int pull(int host) {
         as(host);
         tick();
-        return db(host).linked()->pull_all(!db(host).changed_since_full_write());
+        return db(host).linked()->pull_all(!db(host).changes()->changed_since_full_write());
     }
 
     // Both hosts hold the same file with the record "base" (alpha made it,

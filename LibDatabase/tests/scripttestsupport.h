@@ -7,6 +7,7 @@
 #include "LibDatabase/db/script/hvdbactionmgr.h"
 #include "LibDatabase/db/hvdbobject.h"
 #include "LibDatabase/db/script/hvdbscript.h"
+#include "LibDatabase/db/script/hvdbscripts.h"
 #include "LibDatabase/db/script/hvscripthooks.h"
 #include "LibDatabase/db/script/hvscripttrust.h"
 #include "LibDatabase/db/script/hvscriptwatchdog.h"
@@ -105,10 +106,10 @@ protected:
         if (!m_database) GTEST_SKIP() << "No loaded database: " << hvtest::load_failure();
         m_record = m_database->find_object(hvtest::add_node(*m_database, nullptr));
         ASSERT_NE(m_record, nullptr);
-        m_database->set_action_manager(&m_actions);
+        m_database->scripts()->set_action_manager(&m_actions);
     }
     void TearDown() override {
-        if (m_database) m_database->set_action_manager(nullptr);
+        if (m_database) m_database->scripts()->set_action_manager(nullptr);
         ScriptTest::TearDown();
     }
 

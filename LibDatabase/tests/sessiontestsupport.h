@@ -6,6 +6,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvvariable.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "tests/support/hometestsupport.h"
 
@@ -44,7 +45,7 @@ struct SessionFile {
         return database;
     }
 
-    std::string session_path() const { return HVDatabase(kAppType).session_file_path(path); }
+    std::string session_path() const { return HVDatabase(kAppType).session()->session_file_path(path); }
     std::string session() const { return hvtest::read_file(session_path()); }
     std::string index_path() const { return companion_file_path(path) + ".hvdbindex"; }
     // Writes a session file before any commit made its folder.

@@ -4,6 +4,10 @@
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabaseworker.h"
 #include "LibDatabase/db/check/hvdbchecker.h"
+#include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
+#include "LibDatabase/db/hvdbtree.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/db/hvdbknownstamps.h"
 #include "LibDatabase/db/hvdbnote.h"
@@ -52,11 +56,11 @@ TEST(DatabaseIds, RecordsBelowAParentAreFiledInItsContainer) {
     TestNode* parent = dynamic_cast<TestNode*>(database.find_object(parentId));
     ASSERT_NE(parent, nullptr);
     const int childId = add_node(database, parent, "Leaf");
-    EXPECT_EQ(database.find_parent(childId), database.find_object(parentId));
+    EXPECT_EQ(database.tree()->find_parent(childId), database.find_object(parentId));
     ASSERT_EQ(parent->children().size(), 1);
     EXPECT_EQ(parent->children().at(0)->id(), childId);
     EXPECT_EQ(parent->find_child_by_member_tag("Leaf"), database.find_object(childId));
-    EXPECT_EQ(database.last_structure_change(), parent->last_update());
+    EXPECT_EQ(database.tree()->last_structure_change(), parent->last_update());
 }
 
 // Every refusal of add_object leaves the record without an id and out of the table.
@@ -103,7 +107,7 @@ TEST(DatabaseIds, RenumberingRewritesEveryLinkParentAndSpecReference) {
     HV_LOADED_DATABASE(database);
     while (database->object_slot_count() < 5) add_node(*database, nullptr);
     HVObjectSpec* spec = new HVObjectSpec("Five");
-    ASSERT_EQ(database->add_objectspec(spec), HVErrC_ok);
+    ASSERT_EQ(database->specs()->add_objectspec(spec), HVErrC_ok);
     ASSERT_EQ(spec->id(), 5);
     const int childId = add_node(*database, nullptr);
     HVDBObject* child = database->find_object(childId);
@@ -138,9 +142,9 @@ TEST(DatabaseIds, FindingASpecByIdAnswersOnlySpecs) {
     };
     HV_LOADED_DATABASE(database);
     HVObjectSpec* plain = new HVObjectSpec("Plain");
-    ASSERT_EQ(database->add_objectspec(plain), HVErrC_ok);
+    ASSERT_EQ(database->specs()->add_objectspec(plain), HVErrC_ok);
     KindOfSpec* derived = new KindOfSpec();
-    ASSERT_EQ(database->add_objectspec(derived), HVErrC_ok);
+    ASSERT_EQ(database->specs()->add_objectspec(derived), HVErrC_ok);
     const int recordId = add_node(*database, nullptr);
     EXPECT_EQ(database->find_object_spec(plain->id()), plain);
     EXPECT_EQ(database->find_object_spec(derived->id()), derived);
@@ -191,42 +195,42 @@ TEST(DatabaseIds, CopyUnderATakenIdMovesTheHolderToAFreeId) {
 
 TEST(DatabaseNotes, ClosingNotesClosesOnlyTheFirstOpenNote) {
     HV_LOADED_DATABASE(database);
-    for (const char* text : {"closed", "kept", "used once"}) ASSERT_EQ(database->add_note(text), HVErrC_ok);
-    ASSERT_EQ(database->note_count(), 3);
-    HVDBNote* used = database->note_at(2);
-    database->note_at(1)->set_active(1);
+    for (const char* text : {"closed", "kept", "used once"}) ASSERT_EQ(database->queries_and_notes()->add_note(text), HVErrC_ok);
+    ASSERT_EQ(database->queries_and_notes()->note_count(), 3);
+    HVDBNote* used = database->queries_and_notes()->note_at(2);
+    database->queries_and_notes()->note_at(1)->set_active(1);
     used->set_active(0);
-    ASSERT_EQ(database->close_notes(), HVErrC_ok);
-    EXPECT_EQ(database->note_at(0)->active(), 2);
-    EXPECT_EQ(database->note_at(1)->active(), 2);
+    ASSERT_EQ(database->queries_and_notes()->close_notes(), HVErrC_ok);
+    EXPECT_EQ(database->queries_and_notes()->note_at(0)->active(), 2);
+    EXPECT_EQ(database->queries_and_notes()->note_at(1)->active(), 2);
     EXPECT_EQ(used->active(), 0);
     EXPECT_EQ(used->state(), 'N');
     // The next close deletes the note that was to be used once.
     const int usedId = used->id();
-    ASSERT_EQ(database->close_notes(), HVErrC_ok);
-    EXPECT_EQ(database->find_note(usedId)->state(), 'D');
-    EXPECT_EQ(database->note_count(), 2);
+    ASSERT_EQ(database->queries_and_notes()->close_notes(), HVErrC_ok);
+    EXPECT_EQ(database->queries_and_notes()->find_note(usedId)->state(), 'D');
+    EXPECT_EQ(database->queries_and_notes()->note_count(), 2);
 }
 
 TEST(DatabaseNotes, ActivatingANoteOpensItForItsKindOnly) {
     HV_LOADED_DATABASE(database);
-    ASSERT_EQ(database->add_note("first"), HVErrC_ok);
-    ASSERT_EQ(database->add_note("second"), HVErrC_ok);
-    EXPECT_FALSE(database->has_open_notes(-1));
-    database->activate_note(database->note_at(1)->id(), 1, 'Y');
-    EXPECT_TRUE(database->has_open_notes('Y'));
-    EXPECT_TRUE(database->has_open_notes(-1));
-    EXPECT_FALSE(database->has_open_notes('J'));
-    database->activate_note(-1, 1, 'Y');
-    EXPECT_FALSE(database->has_open_notes(-1));
+    ASSERT_EQ(database->queries_and_notes()->add_note("first"), HVErrC_ok);
+    ASSERT_EQ(database->queries_and_notes()->add_note("second"), HVErrC_ok);
+    EXPECT_FALSE(database->queries_and_notes()->has_open_notes(-1));
+    database->queries_and_notes()->activate_note(database->queries_and_notes()->note_at(1)->id(), 1, 'Y');
+    EXPECT_TRUE(database->queries_and_notes()->has_open_notes('Y'));
+    EXPECT_TRUE(database->queries_and_notes()->has_open_notes(-1));
+    EXPECT_FALSE(database->queries_and_notes()->has_open_notes('J'));
+    database->queries_and_notes()->activate_note(-1, 1, 'Y');
+    EXPECT_FALSE(database->queries_and_notes()->has_open_notes(-1));
 }
 
 TEST(DatabaseNotes, CommittingAnEditClosesTheKeptNote) {
     HV_LOADED_DATABASE(database);
-    ASSERT_EQ(database->add_note("kept"), HVErrC_ok);
-    HVDBNote* note = database->note_at(0);
+    ASSERT_EQ(database->queries_and_notes()->add_note("kept"), HVErrC_ok);
+    HVDBNote* note = database->queries_and_notes()->note_at(0);
     const int id = add_node(*database, nullptr);
-    database->activate_note(note->id(), 1, -1);
+    database->queries_and_notes()->activate_note(note->id(), 1, -1);
     ASSERT_EQ(database->begin_edit(id, false, -1), HVErrC_ok);
     ASSERT_EQ(database->commit_edit(id, ""), HVErrC_ok);
     EXPECT_EQ(note->active(), 2);
@@ -239,11 +243,11 @@ TEST(DatabaseState, AnEmptyDatabaseHasNoLinkedCopiesAndNothingLoaded) {
     EXPECT_EQ(database.linked()->copies().size(), 0);
     EXPECT_EQ(database.linked()->at(0), nullptr);
     EXPECT_EQ(database.external_sync_state(), 4);
-    EXPECT_TRUE(database.linked_copies_settled(60));
-    EXPECT_TRUE(database.linked_copies_settled(0));
+    EXPECT_TRUE(database.linked()->linked_copies_settled(60));
+    EXPECT_TRUE(database.linked()->linked_copies_settled(0));
     EXPECT_FALSE(database.linked()->changed_elsewhere());
     EXPECT_FALSE(database.linked()->busy());
-    EXPECT_FALSE(database.linked_copies_behind());
+    EXPECT_FALSE(database.linked()->linked_copies_behind());
     EXPECT_EQ(database.linked()->find(110), nullptr);
     EXPECT_EQ(database.linked()->report().rfind("--------------\n", 0), 0u);
     EXPECT_EQ(database.files()->backup_count(), 5);
@@ -255,11 +259,11 @@ TEST(DatabaseState, AnEmptyDatabaseHasNoLinkedCopiesAndNothingLoaded) {
 TEST(DatabaseState, ChangesLocksAndLoadedState) {
     HV_LOADED_DATABASE(database);
     EXPECT_TRUE(database->is_loaded());
-    const int mark = database->max_change_count();
-    EXPECT_FALSE(database->has_changes_since(mark, false));
+    const int mark = database->changes()->max_change_count();
+    EXPECT_FALSE(database->changes()->has_changes_since(mark, false));
     const int id = add_node(*database, nullptr);
-    EXPECT_TRUE(database->has_changes_since(mark, false));
-    EXPECT_TRUE(database->changed_since_full_write());
+    EXPECT_TRUE(database->changes()->has_changes_since(mark, false));
+    EXPECT_TRUE(database->changes()->changed_since_full_write());
     EXPECT_FALSE(database->any_object_locked());
     ASSERT_EQ(database->begin_edit(id, false, -1), HVErrC_ok);
     EXPECT_TRUE(database->any_object_locked());
@@ -290,7 +294,7 @@ TEST(DatabaseState, TheChangeMarkTakesTheStampsKnownInTableOrder) {
     const HVDBObject* b = database.find_object(add_node(database, nullptr));
     const HVDBObject* c = database.find_object(add_node(database, nullptr));
     TestNode outside;
-    const int top = database.max_change_count();
+    const int top = database.changes()->max_change_count();
     ASSERT_EQ(database.object_at(1), a);
     ASSERT_GE(top, c->last_update());
     const struct {
@@ -306,7 +310,7 @@ TEST(DatabaseState, TheChangeMarkTakesTheStampsKnownInTableOrder) {
         {"one not in the table and those after it read", {{&outside, top + 9}, {a, top + 3}}, top},
     };
     for (const auto& entry : cases)
-        EXPECT_EQ(database.max_change_count(ListedStamps(entry.known)), entry.mark) << entry.label;
+        EXPECT_EQ(database.changes()->max_change_count(ListedStamps(entry.known)), entry.mark) << entry.label;
 }
 
 TEST(DatabaseState, EditsRefuseADatabaseThatIsNotLoaded) {
@@ -320,11 +324,11 @@ TEST(DatabaseState, DescendantsFollowTheParentChain) {
     const int top = add_node(database, nullptr);
     const int middle = add_node(database, database.find_object(top));
     const int low = add_node(database, database.find_object(middle));
-    EXPECT_TRUE(database.is_descendant_of(low, top));
-    EXPECT_TRUE(database.is_descendant_of(middle, top));
-    EXPECT_FALSE(database.is_descendant_of(top, low));
-    EXPECT_FALSE(database.is_descendant_of(top, top));
-    EXPECT_FALSE(database.is_descendant_of(99, top));
+    EXPECT_TRUE(database.tree()->is_descendant_of(low, top));
+    EXPECT_TRUE(database.tree()->is_descendant_of(middle, top));
+    EXPECT_FALSE(database.tree()->is_descendant_of(top, low));
+    EXPECT_FALSE(database.tree()->is_descendant_of(top, top));
+    EXPECT_FALSE(database.tree()->is_descendant_of(99, top));
 }
 
 TEST(DatabaseState, AParentCycleEndsTheWalkWithAWarning) {
@@ -333,7 +337,7 @@ TEST(DatabaseState, AParentCycleEndsTheWalkWithAWarning) {
     const int second = add_node(database, database.find_object(first));
     database.find_object(first)->attach_to_parent(database.find_object(second), "CH", "", &database);
     HVError::instance()->clear_details();
-    EXPECT_FALSE(database.is_descendant_of(first, 99));
+    EXPECT_FALSE(database.tree()->is_descendant_of(first, 99));
     EXPECT_EQ(current_message(), "The parents of record 1 form a cycle.");
     HVError::instance()->clear_details();
 }
@@ -341,10 +345,10 @@ TEST(DatabaseState, AParentCycleEndsTheWalkWithAWarning) {
 TEST(DatabaseState, CancellingTheHeaderEditRestoresItsFields) {
     HV_LOADED_DATABASE(database);
     ASSERT_EQ(database->begin_edit(0, false, -1), HVErrC_ok);
-    database->set_note_url("https://example.org/notes/$<ID>");
-    ASSERT_EQ(database->note_urls().size(), 1u);
+    database->queries_and_notes()->set_note_url("https://example.org/notes/$<ID>");
+    ASSERT_EQ(database->queries_and_notes()->note_urls().size(), 1u);
     ASSERT_EQ(database->cancel_edit(0), HVErrC_ok);
-    EXPECT_EQ(database->note_url(), "");
+    EXPECT_EQ(database->queries_and_notes()->note_url(), "");
     EXPECT_FALSE(database->is_locked());
     EXPECT_EQ(database->id(), 0);
 }
@@ -366,12 +370,12 @@ TEST(DatabaseRegistry, EveryClassNameOfTheLayerResolves) {
 TEST(DatabaseRegistry, ACopyTakesTheHeaderButNoRecords) {
     HVDatabase database("HarvoltTest");
     add_node(database, nullptr);
-    database.set_note_url("a,b");
+    database.queries_and_notes()->set_note_url("a,b");
     std::unique_ptr<HVObject> made(database.clone());
     HVDatabase* copy = dynamic_cast<HVDatabase*>(made.get());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->app_type(), "HarvoltTest");
-    EXPECT_EQ(copy->note_urls(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(copy->queries_and_notes()->note_urls(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(copy->object_slot_count(), 1);
     EXPECT_EQ(copy->checker().database(), copy);
     HVDBNote note;

@@ -4,6 +4,7 @@
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/spec/hvobjectspecchild.h"
 #include "LibDatabase/tests/databasetestsupport.h"
@@ -45,7 +46,7 @@ public:
 HVObjectSpec* add_spec(HVDatabase& database, const std::string& name, const std::string& text) {
     HVObjectSpec* spec = new HVObjectSpec(name);
     spec->set_text(text);
-    return is_error(database.add_objectspec(spec)) ? nullptr : spec;
+    return is_error(database.specs()->add_objectspec(spec)) ? nullptr : spec;
 }
 
 // The message of the newest error detail; the details are emptied.
@@ -71,7 +72,7 @@ TEST(DatabaseSpecs, ASpecThatInheritsItselfIsRefused) {
         HV_LOADED_DATABASE(database);
         HVError::instance()->clear_details();
         for (const auto& spec : c.specs) ASSERT_NE(add_spec(*database, spec.first, spec.second), nullptr);
-        const int status = database->definitions()->resolve_spec(database->find_spec_by_name(c.specs.front().first), nullptr);
+        const int status = database->definitions()->resolve_spec(database->specs()->find_spec_by_name(c.specs.front().first), nullptr);
         EXPECT_EQ(status_severity(status), 1) << c.message;
         EXPECT_EQ(take_message(), c.message);
     }
@@ -93,11 +94,11 @@ TEST(DatabaseSpecs, EachSpecIsBuiltOncePerPassThroughAChainOfDiamonds) {
     ASSERT_NE(add_spec(database, "R" + std::to_string(levels), ""), nullptr);
     // Adding a spec runs the hook too.
     database.builds.clear();
-    ASSERT_EQ(database.definitions()->resolve_spec(database.find_spec_by_name("L0"), nullptr), HVErrC_ok);
+    ASSERT_EQ(database.definitions()->resolve_spec(database.specs()->find_spec_by_name("L0"), nullptr), HVErrC_ok);
     EXPECT_EQ(database.builds["L0"], 1);
     EXPECT_EQ(database.builds["R0"], 0);
     EXPECT_EQ(database.builds["L10"], 1);
-    EXPECT_EQ(database.find_spec_by_name("L0")->inherit_count(), 2 * levels);
+    EXPECT_EQ(database.specs()->find_spec_by_name("L0")->inherit_count(), 2 * levels);
     database.builds.clear();
     ASSERT_EQ(database.definitions()->resolve_all_specs(false), HVErrC_ok);
     // The two default specs are built too.
@@ -122,7 +123,7 @@ TEST(DatabaseSpecs, BuildFailuresNameTheSpecAndTheMissingName) {
         HVError::instance()->clear_details();
         for (const auto& spec : c.specs) ASSERT_NE(add_spec(*database, spec.first, spec.second), nullptr);
         int errorLine = -5;
-        HVObjectSpec* first = database->find_spec_by_name(c.specs.front().first);
+        HVObjectSpec* first = database->specs()->find_spec_by_name(c.specs.front().first);
         EXPECT_TRUE(is_error(database->definitions()->resolve_spec(first, &errorLine))) << c.message;
         EXPECT_EQ(take_message(), c.message);
         EXPECT_EQ(errorLine, c.errorLine) << c.message;
@@ -143,25 +144,25 @@ TEST(DatabaseSpecs, ChildDefinitionsAreBoundToTheirSpecIds) {
 
 TEST(DatabaseSpecs, ALoadedDatabaseHoldsTheDefaultSpecsAndGetsThemBack) {
     HV_LOADED_DATABASE(database);
-    const HVObjectSpec* original = database->find_spec_by_name("Default");
+    const HVObjectSpec* original = database->specs()->find_spec_by_name("Default");
     ASSERT_NE(original, nullptr);
-    ASSERT_NE(database->find_spec_by_name("TopLevel"), nullptr);
-    EXPECT_EQ(database->spec_id(), database->find_spec_by_name("TopLevel")->id());
-    EXPECT_EQ(database->default_spec_id(), original->id());
-    EXPECT_EQ(database->spec_id_by_name("Missing"), original->id());
+    ASSERT_NE(database->specs()->find_spec_by_name("TopLevel"), nullptr);
+    EXPECT_EQ(database->spec_id(), database->specs()->find_spec_by_name("TopLevel")->id());
+    EXPECT_EQ(database->specs()->default_spec_id(), original->id());
+    EXPECT_EQ(database->specs()->spec_id_by_name("Missing"), original->id());
     const int oldId = original->id();
-    ASSERT_EQ(database->delete_object_spec(oldId), HVErrC_ok);
-    const HVObjectSpec* again = database->find_spec_by_name("Default");
+    ASSERT_EQ(database->specs()->delete_object_spec(oldId), HVErrC_ok);
+    const HVObjectSpec* again = database->specs()->find_spec_by_name("Default");
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again->id(), oldId);
-    EXPECT_EQ(database->object_spec_count(), 2);
+    EXPECT_EQ(database->specs()->object_spec_count(), 2);
 }
 
 TEST(DatabaseSpecs, WithoutADefaultSpecTheNameLookupAnswersNone) {
     HVDatabase database("HarvoltTest");
-    EXPECT_EQ(database.spec_id_by_name("Missing"), -1);
-    EXPECT_EQ(database.default_spec_id(), -1);
-    EXPECT_EQ(database.find_same_spec_text(0), -1);
+    EXPECT_EQ(database.specs()->spec_id_by_name("Missing"), -1);
+    EXPECT_EQ(database.specs()->default_spec_id(), -1);
+    EXPECT_EQ(database.specs()->find_same_spec_text(0), -1);
 }
 
 TEST(DatabaseSpecs, ARecordBelowASpeccedParentTakesItsFirstMemberTag) {
@@ -174,14 +175,14 @@ TEST(DatabaseSpecs, ARecordBelowASpeccedParentTakesItsFirstMemberTag) {
     ASSERT_EQ(parent->spec_id(), folder->id());
     const int childId = add_node(database, parent);
     EXPECT_EQ(database.find_object(childId)->member_tag(), "Page");
-    EXPECT_EQ(database.spec_for_object(database.find_object(childId)), folder);
+    EXPECT_EQ(database.specs()->spec_for_object(database.find_object(childId)), folder);
     const int plainId = add_node(database, nullptr);
     EXPECT_EQ(database.find_object(plainId)->member_tag(), "");
 }
 
 TEST(DatabaseSpecs, SpecsAndTombstonesTakeNoSpec) {
     HV_LOADED_DATABASE(database);
-    HVObjectSpec* spec = database->find_spec_by_name("Default");
+    HVObjectSpec* spec = database->specs()->find_spec_by_name("Default");
     EXPECT_EQ(database->apply_spec(spec, spec->id(), true), HVErrC_ok);
     EXPECT_EQ(spec->spec_id(), -1);
     const int id = add_node(*database, nullptr);
@@ -202,22 +203,22 @@ TEST(DatabaseSpecs, FamiliesReferencesRenamesAndSameTexts) {
     add_spec(database, "Holder", "$[Item] = ${Base}[];\n");
     add_spec(database, "Twin", "$[Item] = ${Base}[];\n");
     ASSERT_EQ(database.definitions()->resolve_all_specs(false), HVErrC_ok);
-    EXPECT_EQ(database.spec_family_names(base, false, false), (std::vector<std::string>{"Kid"}));
-    EXPECT_EQ(database.spec_family_names(base, true, true), (std::vector<std::string>{"Base", "Kid", "Old"}));
+    EXPECT_EQ(database.specs()->spec_family_names(base, false, false), (std::vector<std::string>{"Kid"}));
+    EXPECT_EQ(database.specs()->spec_family_names(base, true, true), (std::vector<std::string>{"Base", "Kid", "Old"}));
     std::string names;
     EXPECT_TRUE(database.definitions()->specs_referring_to("Base", names));
     EXPECT_EQ(names, "Kid, Old, Holder, Twin");
-    EXPECT_EQ(database.find_same_spec_text(database.find_spec_by_name("Holder")->id()),
-              database.find_spec_by_name("Twin")->id());
+    EXPECT_EQ(database.specs()->find_same_spec_text(database.specs()->find_spec_by_name("Holder")->id()),
+              database.specs()->find_spec_by_name("Twin")->id());
     ASSERT_EQ(database.definitions()->rename_spec_references("Base", "Root"), HVErrC_ok);
-    EXPECT_EQ(database.find_spec_by_name("Kid")->text(), "inherits Root;\n");
-    EXPECT_EQ(database.find_spec_by_name("Holder")->text(), "$[Item] = ${Root}[];\n");
+    EXPECT_EQ(database.specs()->find_spec_by_name("Kid")->text(), "inherits Root;\n");
+    EXPECT_EQ(database.specs()->find_spec_by_name("Holder")->text(), "$[Item] = ${Root}[];\n");
 }
 
 TEST(DatabaseSpecs, DefiningASpecTextAddsOrExtendsIt) {
     HV_LOADED_DATABASE(database);
     ASSERT_EQ(database->define_spec_text("Extra", "# one\n", false), HVErrC_ok);
-    HVObjectSpec* spec = database->find_spec_by_name("Extra");
+    HVObjectSpec* spec = database->specs()->find_spec_by_name("Extra");
     ASSERT_NE(spec, nullptr);
     ASSERT_EQ(database->define_spec_text("Extra", "# one\n", false), HVErrC_ok);
     EXPECT_EQ(spec->text(), "# one\n");
@@ -229,8 +230,8 @@ TEST(DatabaseSpecs, DefiningASpecTextAddsOrExtendsIt) {
 
 // The first spec of the name in filing order, as a scan finds it.
 const HVObjectSpec* scanned_spec(const HVDatabase& database, const std::string& name) {
-    for (int i = 0; i < database.object_spec_count(); ++i)
-        if (database.object_spec_at(i)->name() == name) return database.object_spec_at(i);
+    for (int i = 0; i < database.specs()->object_spec_count(); ++i)
+        if (database.specs()->object_spec_at(i)->name() == name) return database.specs()->object_spec_at(i);
     return nullptr;
 }
 
@@ -253,22 +254,22 @@ TEST(DatabaseSpecs, FindingBySpecNameFollowsRenamesCancelledEditsRepeatsAndDelet
          [&] {
              ASSERT_EQ(database.begin_edit(alpha->id(), false, -1), HVErrC_ok);
              alpha->set_name("Delta");
-             ASSERT_EQ(database.find_spec_by_name("Delta"), alpha);
+             ASSERT_EQ(database.specs()->find_spec_by_name("Delta"), alpha);
          }},
         {"edit cancelled", [&] { ASSERT_EQ(database.cancel_edit(alpha->id()), HVErrC_ok); }},
         {"a second spec of a name", [&] { twin = add_spec(database, "Beta", ""); }},
         {"the first of the name renamed", [&] { beta->set_name("Other"); }},
         {"the first of the name back", [&] { beta->set_name("Beta"); }},
-        {"deleted", [&] { ASSERT_EQ(database.delete_object_spec(twin->id()), HVErrC_ok); }},
+        {"deleted", [&] { ASSERT_EQ(database.specs()->delete_object_spec(twin->id()), HVErrC_ok); }},
     };
     for (const Step& step : steps) {
         step.act();
         for (const char* name : {"Alpha", "Beta", "Gamma", "Delta", "Other", "Default", "Missing"})
-            EXPECT_EQ(database.find_spec_by_name(name), scanned_spec(database, name)) << step.what << ": " << name;
+            EXPECT_EQ(database.specs()->find_spec_by_name(name), scanned_spec(database, name)) << step.what << ": " << name;
     }
-    EXPECT_EQ(database.find_spec_by_name("Gamma"), alpha);
-    EXPECT_EQ(database.find_spec_by_name("Alpha"), nullptr);
-    EXPECT_EQ(database.find_spec_by_name("Beta"), beta);
+    EXPECT_EQ(database.specs()->find_spec_by_name("Gamma"), alpha);
+    EXPECT_EQ(database.specs()->find_spec_by_name("Alpha"), nullptr);
+    EXPECT_EQ(database.specs()->find_spec_by_name("Beta"), beta);
 }
 
 TEST(DatabaseReferences, ValuesOfOneVariableOverTheRecordsOfASpec) {

@@ -2,6 +2,7 @@
 // itself on the way (a spec, a default spec) is freed once, never while the
 // table or the evaluation list still holds it.
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "tests/support/errorcapturetestsupport.h"
 
@@ -20,7 +21,7 @@ TEST(UnloadedDatabase, ASpecDefinedOnANeverCreatedDatabaseIsRefusedAndFreedOnce)
     HVDatabase created("HarvoltTest");
     ASSERT_FALSE(is_error(created.create(std::string(), false)));
     ASSERT_FALSE(is_error(created.define_spec_text("DefaultJournal", "", false)));
-    EXPECT_NE(nullptr, created.find_spec_by_name("DefaultJournal"));
+    EXPECT_NE(nullptr, created.specs()->find_spec_by_name("DefaultJournal"));
 }
 
 // A damaged text (found by fuzzing): the database's own record takes the id
@@ -76,7 +77,7 @@ TEST(UnloadedDatabase, ADefaultSpecMadeAfterAReadIsNotFreedWhileTheTableHoldsIt)
     // missing "TopLevel" spec is made, without a step that the unloaded
     // database would refuse.
     EXPECT_EQ("", hvtest::thrown_message([&] { database.after_load(true); }));
-    EXPECT_NE(nullptr, database.find_spec_by_name("TopLevel"));
+    EXPECT_NE(nullptr, database.specs()->find_spec_by_name("TopLevel"));
     // Evaluating every record reads only records the table holds (the
     // sanitizer build sees a freed one).
     hvtest::thrown_message([&] { database.update(2); });

@@ -3,7 +3,10 @@
 
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/query/hvquery.h"
 #include "LibDatabase/db/hvupdatecounter.h"
@@ -43,19 +46,19 @@ std::string definitions_file(const std::string& folder, const std::string& text)
 int add_spec(HVDatabase& database, const std::string& name, const std::string& text) {
     HVObjectSpec* spec = new HVObjectSpec(name);
     spec->set_text(text);
-    return is_error(database.add_objectspec(spec)) ? -1 : spec->id();
+    return is_error(database.specs()->add_objectspec(spec)) ? -1 : spec->id();
 }
 
 int add_query(HVDatabase& database, const std::string& name, const std::string& text) {
     HVQuery* query = database.new_query();
     query->set_name(name);
     query->set_text(text);
-    return is_error(database.add_query(query)) ? -1 : query->id();
+    return is_error(database.queries_and_notes()->add_query(query)) ? -1 : query->id();
 }
 
 HVQuery* find_query(const HVDatabase& database, const std::string& name) {
-    for (int i = 0; i < database.query_count(); ++i)
-        if (database.query_at(i)->name() == name) return database.query_at(i);
+    for (int i = 0; i < database.queries_and_notes()->query_count(); ++i)
+        if (database.queries_and_notes()->query_at(i)->name() == name) return database.queries_and_notes()->query_at(i);
     return nullptr;
 }
 
@@ -69,7 +72,7 @@ std::string database_text(HVDatabase& database) {
 // brace stands on a line of its own and whose text has no final line end,
 // and one query.
 void fill_two_specs_and_a_query(HVDatabase& database) {
-    database.find_spec_by_name("TopLevel")
+    database.specs()->find_spec_by_name("TopLevel")
         ->set_text("$[Object] = ${Default}[];\n@Script on_edit >\"\nif (a) {\n    go();\n}\n\"<;");
     ASSERT_GT(add_query(database, "Late", "Condition: From=p, Value=late, Text=yes;"), 0);
 }
@@ -77,7 +80,7 @@ void fill_two_specs_and_a_query(HVDatabase& database) {
 TEST(DefinitionFiles, TwoSpecsAndAQueryExportAsThreeBlocksTheQueryLast) {
     HV_LOADED_DATABASE(database);
     fill_two_specs_and_a_query(*database);
-    ASSERT_EQ(database->object_spec_count(), 2);
+    ASSERT_EQ(database->specs()->object_spec_count(), 2);
     const std::string path = hvtest::fresh_dir("defs_export") + "/schema.hvo";
     ASSERT_EQ(database->definitions()->export_definitions(path), HVErrC_ok);
     const std::string written = hvtest::read_file(path);
@@ -122,10 +125,10 @@ TEST(DefinitionFiles, ExportThenReadGivesBackAnEqualSet) {
 
 TEST(DefinitionFiles, AnExportedFileImportsIntoAnotherDatabase) {
     HV_LOADED_DATABASE(target);
-    const int defaultId = target->find_spec_by_name("Default")->id();
+    const int defaultId = target->specs()->find_spec_by_name("Default")->id();
     ASSERT_EQ(target->definitions()->import_definitions(HV_TEST_DATA("definitions/export.def")), HVErrC_ok) << take_message();
-    EXPECT_EQ(target->find_spec_by_name("Default")->id(), defaultId);
-    EXPECT_EQ(target->find_spec_by_name("TopLevel")->text(),
+    EXPECT_EQ(target->specs()->find_spec_by_name("Default")->id(), defaultId);
+    EXPECT_EQ(target->specs()->find_spec_by_name("TopLevel")->text(),
               "$[Object] = ${Default}[];\n@Script on_edit >\"\nif (a) {\n    go();\n}\n\"<;\n");
     ASSERT_NE(find_query(*target, "Late"), nullptr);
     EXPECT_EQ(find_query(*target, "Late")->text(), "Condition: From=p, Value=late, Text=yes;\n");
@@ -204,7 +207,7 @@ TEST(DefinitionFiles, TheReaderKeepsTextLinesAsTheyStand) {
         HV_LOADED_DATABASE(database);
         const std::string path = definitions_file("defs_kept" + std::to_string(n++), c.text);
         ASSERT_EQ(database->definitions()->read_definitions(path), HVErrC_ok) << take_message();
-        const HVObjectSpec* spec = database->find_spec_by_name("Person");
+        const HVObjectSpec* spec = database->specs()->find_spec_by_name("Person");
         ASSERT_NE(spec, nullptr) << c.text;
         EXPECT_EQ(spec->text(), c.specText);
         ASSERT_NE(find_query(*database, "Ages"), nullptr) << c.text;
@@ -218,11 +221,11 @@ TEST(DefinitionFiles, AKnownDefinitionKeepsItsIdAndIsStampedChanged) {
     const int queryId = add_query(*database, "Ages", "Field: x;\n");
     ASSERT_GT(specId, 0);
     ASSERT_GT(queryId, 0);
-    const int specCount = database->object_spec_count();
+    const int specCount = database->specs()->object_spec_count();
     const int mark = HVUpdateCounter::main_counter(true);
     const std::string path = definitions_file("defs_known", "# c\n{Person\n$<b> = init();\n}\n<Ages\nField: y;\n>\n");
     ASSERT_EQ(database->definitions()->read_definitions(path), HVErrC_ok) << take_message();
-    HVObjectSpec* spec = database->find_spec_by_name("Person");
+    HVObjectSpec* spec = database->specs()->find_spec_by_name("Person");
     EXPECT_EQ(spec->id(), specId);
     EXPECT_EQ(spec->text(), "$<b> = init();\n");
     EXPECT_EQ(spec->file_name(), path);
@@ -232,8 +235,8 @@ TEST(DefinitionFiles, AKnownDefinitionKeepsItsIdAndIsStampedChanged) {
     EXPECT_EQ(query->id(), queryId);
     EXPECT_EQ(query->text(), "Field: y;\n");
     EXPECT_TRUE(query->updated_since(mark));
-    EXPECT_EQ(database->object_spec_count(), specCount);
-    EXPECT_EQ(database->query_count(), 1);
+    EXPECT_EQ(database->specs()->object_spec_count(), specCount);
+    EXPECT_EQ(database->queries_and_notes()->query_count(), 1);
 }
 
 TEST(DefinitionFiles, AnUnchangedDefinitionIsNotStamped) {
@@ -242,7 +245,7 @@ TEST(DefinitionFiles, AnUnchangedDefinitionIsNotStamped) {
     const int mark = HVUpdateCounter::main_counter(true);
     const std::string path = definitions_file("defs_same", "{Person\n$<a> = init();\n}\n");
     ASSERT_EQ(database->definitions()->read_definitions(path), HVErrC_ok) << take_message();
-    EXPECT_FALSE(database->has_changes_since(mark, false));
+    EXPECT_FALSE(database->changes()->has_changes_since(mark, false));
 }
 
 TEST(DefinitionFiles, AFailedExportNamesTheFileAndLeavesItAsItWas) {
@@ -302,7 +305,7 @@ TEST(DefinitionFiles, ARejectedDryRunLeavesTheDatabaseUnchanged) {
         }
         EXPECT_FALSE(message.empty()) << c.text;
         EXPECT_EQ(definitions_of(*database), before) << c.text;
-        EXPECT_FALSE(database->has_changes_since(mark, false)) << c.text;
+        EXPECT_FALSE(database->changes()->has_changes_since(mark, false)) << c.text;
         EXPECT_EQ(database_text(*database), text) << c.text;
     }
 }
@@ -315,10 +318,10 @@ TEST(DefinitionFiles, AnAcceptedImportAddsAndReplaces) {
                                               "{Person\n$<b> = init();\n}\n{Event\ninherits Person;\n}\n"
                                               "<Ages\nField: Title=a, From=p, Value=x;\n>\n");
     ASSERT_EQ(database->definitions()->import_definitions(path), HVErrC_ok) << take_message();
-    EXPECT_EQ(database->find_spec_by_name("Person")->id(), personId);
-    EXPECT_EQ(database->find_spec_by_name("Person")->text(), "$<b> = init();\n");
-    ASSERT_NE(database->find_spec_by_name("Event"), nullptr);
-    EXPECT_EQ(database->find_spec_by_name("Event")->file_line(), 4);
+    EXPECT_EQ(database->specs()->find_spec_by_name("Person")->id(), personId);
+    EXPECT_EQ(database->specs()->find_spec_by_name("Person")->text(), "$<b> = init();\n");
+    ASSERT_NE(database->specs()->find_spec_by_name("Event"), nullptr);
+    EXPECT_EQ(database->specs()->find_spec_by_name("Event")->file_line(), 4);
     ASSERT_NE(find_query(*database, "Ages"), nullptr);
 }
 

@@ -3,6 +3,9 @@
 // and definitions files read, checked, imported and exported.
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
 
+#include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/spec/hvobjectspecchild.h"
 #include "LibDatabase/db/query/hvquery.h"
@@ -59,17 +62,17 @@ protected:
     HVObjectSpec* add_spec(const std::string& name, const std::string& text) {
         HVObjectSpec* spec = new HVObjectSpec(name);
         spec->set_text(text);
-        return is_error(m_database->add_objectspec(spec)) ? nullptr : spec;
+        return is_error(m_database->specs()->add_objectspec(spec)) ? nullptr : spec;
     }
 
     HVQuery* add_query(const std::string& name, const std::string& text) {
         HVQuery* query = m_database->new_query();
         query->set_name(name);
         query->set_text(text);
-        return is_error(m_database->add_query(query)) ? nullptr : query;
+        return is_error(m_database->queries_and_notes()->add_query(query)) ? nullptr : query;
     }
 
-    HVObjectSpec* spec(const std::string& name) const { return m_database->find_spec_by_name(name); }
+    HVObjectSpec* spec(const std::string& name) const { return m_database->specs()->find_spec_by_name(name); }
 
     // A file of the text in a fresh folder of its own; its path.
     std::string file_of(const std::string& text) {
@@ -135,7 +138,7 @@ TEST(DefinitionsPartPass, NestedBuildsShareOnePass) {
                              std::make_pair("A", "inherits B;\ninherits C;\n")}) {
         HVObjectSpec* made = new HVObjectSpec(spec.first);
         made->set_text(spec.second);
-        ASSERT_EQ(database.add_objectspec(made), HVErrC_ok);
+        ASSERT_EQ(database.specs()->add_objectspec(made), HVErrC_ok);
     }
     std::vector<std::string> seen;
     database.onBuild = [&](const HVObjectSpec& spec) {
@@ -156,7 +159,7 @@ TEST(DefinitionsPartPass, NestedBuildsShareOnePass) {
     EXPECT_EQ(seen, expected);
     // A pass of its own: A's build builds B inside it, and C inside B's.
     seen.clear();
-    ASSERT_EQ(definitions.resolve_spec(database.find_spec_by_name("A"), nullptr), HVErrC_ok);
+    ASSERT_EQ(definitions.resolve_spec(database.specs()->find_spec_by_name("A"), nullptr), HVErrC_ok);
     EXPECT_EQ(seen, (std::vector<std::string>{state("A", 0, 1, 1), state("B", 0, 2, 2), state("C", 0, 3, 3)}));
     std::ostringstream out;
     definitions.dump(out, 0);
@@ -246,12 +249,12 @@ TEST_F(DefinitionsPart, DefiningATextAddsReplacesOrExtendsAndBuildsAgain) {
     };
     HVObjectSpec* kid = add_spec("Kid", "");
     ASSERT_NE(kid, nullptr);
-    const int count = m_database->object_spec_count();
+    const int count = m_database->specs()->object_spec_count();
     for (const Step& step : steps) {
         ASSERT_EQ(m_definitions.define_spec_text("Holder", step.text, step.replace), HVErrC_ok) << step.text;
         ASSERT_NE(spec("Holder"), nullptr);
         EXPECT_EQ(spec("Holder")->text(), step.after) << step.text;
-        EXPECT_EQ(m_database->object_spec_count(), count + 1) << step.text;
+        EXPECT_EQ(m_database->specs()->object_spec_count(), count + 1) << step.text;
     }
     // The first text was built at once: its child was bound.
     ASSERT_EQ(m_definitions.define_spec_text("Other", "$[Kid] = ${Kid};\n", false), HVErrC_ok);
@@ -320,16 +323,16 @@ TEST_F(DefinitionsPart, ANameAlreadyTakenTakesTheTextInsteadOfASecondDefinition)
     HVQuery* ages = add_query("Ages", "Field: x;\n");
     ASSERT_NE(person, nullptr);
     ASSERT_NE(ages, nullptr);
-    const int specs = m_database->object_spec_count();
+    const int specs = m_database->specs()->object_spec_count();
     const std::string path =
         file_of("{Person\n$<a> = init();\n}\n{Person\n$<b> = init();\n}\n<Ages\nField: y;\n>\n<Ages\nField: z;\n>\n");
     ASSERT_EQ(m_definitions.read_definitions(path), HVErrC_ok) << newest_message();
     EXPECT_EQ(spec("Person"), person);
     EXPECT_EQ(person->text(), "$<b> = init();\n");
     EXPECT_EQ(person->file_line(), 4);
-    EXPECT_EQ(m_database->object_spec_count(), specs);
-    ASSERT_EQ(m_database->query_count(), 1);
-    EXPECT_EQ(m_database->query_at(0), ages);
+    EXPECT_EQ(m_database->specs()->object_spec_count(), specs);
+    ASSERT_EQ(m_database->queries_and_notes()->query_count(), 1);
+    EXPECT_EQ(m_database->queries_and_notes()->query_at(0), ages);
     EXPECT_EQ(ages->text(), "Field: z;\n");
 }
 
@@ -347,7 +350,7 @@ TEST_F(DefinitionsPart, TheDryRunKnowsTheDatabaseSpecsAndChangesNothing) {
         EXPECT_EQ(take_messages().front(), "Spec Inheritance Error: Event Could not find inherited spec name Nobody.");
     }
     EXPECT_EQ(definitions_of(*m_database), before);
-    EXPECT_FALSE(m_database->has_changes_since(mark, false));
+    EXPECT_FALSE(m_database->changes()->has_changes_since(mark, false));
     {
         hvtest::QuietErrors quiet;
         EXPECT_TRUE(is_error(m_definitions.import_definitions(unsound)));

@@ -5,7 +5,9 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/testnodetestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
@@ -66,7 +68,7 @@ TEST(FileLoad, AFileIsLoadedWithNothingCountedAsChanged) {
     EXPECT_EQ(database.file_name(), file.path);
     EXPECT_EQ(database.object_slot_count(), kSmallSlots);
     EXPECT_NE(database.find_object(4), nullptr);
-    EXPECT_FALSE(database.changed_since_full_write());
+    EXPECT_FALSE(database.changes()->changed_since_full_write());
 }
 
 TEST(FileLoad, LoadingTwiceFailsAndLeavesTheContent) {
@@ -87,7 +89,7 @@ TEST(FileLoad, AnEmptyNameGivesADatabaseWithoutFiles) {
     ASSERT_EQ(open_file(database, std::string()), HVErrC_ok);
     EXPECT_TRUE(database.is_loaded());
     EXPECT_EQ(database.file_name(), "");
-    EXPECT_EQ(database.session_file_path(std::string()), "");
+    EXPECT_EQ(database.session()->session_file_path(std::string()), "");
 }
 
 // The load ended in a refusal at severity 1, which is not thrown: the
@@ -225,7 +227,7 @@ TEST(FileLoad, TheSessionOfAnUnsavedChangeIsReplayedOnOpening) {
         ASSERT_EQ(open_file(database, file.path), HVErrC_ok);
         ASSERT_EQ(hvtest::add_node(database, nullptr), 5);
         ASSERT_EQ(database.save_changes("Prayed"), HVErrC_ok);
-        ASSERT_TRUE(database.has_session_file(std::string()));
+        ASSERT_TRUE(database.session()->has_session_file(std::string()));
     }
     HVDatabase replayed("HarvoltTest");
     ASSERT_EQ(open_file(replayed, file.path), HVErrC_ok);

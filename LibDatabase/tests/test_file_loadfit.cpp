@@ -8,6 +8,8 @@
 // after the parent, an auto-number of the parent read where it never settles)
 // and a record that its start-up script changes after the fits.
 #include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/script/hvscripttrust.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/databasetestsupport.h"
@@ -71,7 +73,7 @@ std::string described(const HVDatabase& database, const HVDBContainer<HVDBObject
         if (node != nullptr) describe_children(out, "children", node->children());
     }
     describe_children(out, "all nodes", allNodes);
-    out << "changed since the full write: " << (database.changed_since_full_write() ? "yes" : "no") << '\n';
+    out << "changed since the full write: " << (database.changes()->changed_since_full_write() ? "yes" : "no") << '\n';
     return out.str();
 }
 
@@ -95,10 +97,10 @@ std::string stages_of(const std::string& path) {
     EXPECT_EQ(database.commit_edit(10, "Edit title"), HVErrC_ok);
     out << "== edited\n"
         << described(database, allNodes) << "== session\n"
-        << hvtest::read_file(database.session_file_path(path));
-    EXPECT_EQ(database.reload(), HVErrC_ok);
+        << hvtest::read_file(database.session()->session_file_path(path));
+    EXPECT_EQ(database.session()->reload(), HVErrC_ok);
     out << "== reloaded\n" << described(database, allNodes);
-    EXPECT_EQ(database.undo(), HVErrC_ok);
+    EXPECT_EQ(database.session()->undo(), HVErrC_ok);
     out << "== undone\n" << described(database, allNodes) << "== written\n" << whole_text(database);
     EXPECT_EQ(database.unload(), HVErrC_ok);
     return out.str();

@@ -5,6 +5,7 @@
 #include "LibCore/fileutils/standardfolders.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"
 
@@ -54,17 +55,17 @@ TEST(FilePaths, TheFileNamesOfADatabase) {
     HVDatabase database("HarvoltTest");
     ASSERT_EQ(database.set_file_names(file), HVErrC_ok);
     EXPECT_EQ(database.file_name(), file);
-    EXPECT_EQ(database.session_file_path(std::string()), companion_file_path(file) + ".bpu");
-    EXPECT_EQ(database.session_file_path("/other/a.hvprayer"), companion_file_path("/other/a.hvprayer") + ".bpu");
-    EXPECT_FALSE(database.has_session_file(std::string()));
-    ASSERT_EQ(make_directory(directory_part(database.session_file_path(std::string())), true), HVErrC_ok);
-    ASSERT_TRUE(hvtest::write_file(database.session_file_path(std::string()), ""));
-    EXPECT_TRUE(database.has_session_file(std::string()));
-    EXPECT_TRUE(database.has_session_file(file));
+    EXPECT_EQ(database.session()->session_file_path(std::string()), companion_file_path(file) + ".bpu");
+    EXPECT_EQ(database.session()->session_file_path("/other/a.hvprayer"), companion_file_path("/other/a.hvprayer") + ".bpu");
+    EXPECT_FALSE(database.session()->has_session_file(std::string()));
+    ASSERT_EQ(make_directory(directory_part(database.session()->session_file_path(std::string())), true), HVErrC_ok);
+    ASSERT_TRUE(hvtest::write_file(database.session()->session_file_path(std::string()), ""));
+    EXPECT_TRUE(database.session()->has_session_file(std::string()));
+    EXPECT_TRUE(database.session()->has_session_file(file));
     ASSERT_EQ(database.set_file_names(std::string()), HVErrC_ok);
     EXPECT_EQ(database.file_name(), "");
-    EXPECT_EQ(database.session_file_path(std::string()), "");
-    EXPECT_FALSE(database.has_session_file(std::string()));
+    EXPECT_EQ(database.session()->session_file_path(std::string()), "");
+    EXPECT_FALSE(database.session()->has_session_file(std::string()));
 }
 
 // The files of one database for the intermediate check.

@@ -3,7 +3,11 @@
 // spec joined, and the import a step of its own.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/importtestsupport.h"
 #include "LibDatabase/tests/testnodetestsupport.h"
@@ -72,13 +76,13 @@ TEST(ImportDatabase, OverlappingIdsKeepEveryLink) {
         std::unique_ptr<HVDatabase> ours = our_database();
         ASSERT_TRUE(ours) << hvtest::load_failure();
         const std::string text = their_text(c.theirPersonText);
-        const int specsBefore = ours->object_spec_count();
-        const int notesBefore = ours->note_count();
-        const int mark = ours->max_change_count();
+        const int specsBefore = ours->specs()->object_spec_count();
+        const int notesBefore = ours->queries_and_notes()->note_count();
+        const int mark = ours->changes()->max_change_count();
         ASSERT_EQ(ours->transfer()->import_database("", &text), HVErrC_ok);
 
-        EXPECT_EQ(ours->object_spec_count(), specsBefore + c.specsAdded);
-        HVObjectSpec* person = ours->find_spec_by_name(c.personSpecUsed);
+        EXPECT_EQ(ours->specs()->object_spec_count(), specsBefore + c.specsAdded);
+        HVObjectSpec* person = ours->specs()->find_spec_by_name(c.personSpecUsed);
         ASSERT_NE(person, nullptr);
         HVDBObject* one = named(*ours, "one");
         HVDBObject* three = named(*ours, "three");
@@ -104,12 +108,12 @@ TEST(ImportDatabase, OverlappingIdsKeepEveryLink) {
         ASSERT_EQ(oneNode->children().size(), 1);
         EXPECT_EQ(oneNode->children().at(0), three);
         // The note hangs below this database now.
-        ASSERT_EQ(ours->note_count(), notesBefore + 1);
-        EXPECT_EQ(ours->note_at(notesBefore)->text(), "their note");
-        EXPECT_EQ(ours->note_at(notesBefore)->parent_id(), 0);
+        ASSERT_EQ(ours->queries_and_notes()->note_count(), notesBefore + 1);
+        EXPECT_EQ(ours->queries_and_notes()->note_at(notesBefore)->text(), "their note");
+        EXPECT_EQ(ours->queries_and_notes()->note_at(notesBefore)->parent_id(), 0);
         // Fresh ids above ours, each its own origin, each counted as changed.
         std::set<int> ids;
-        for (HVDBObject* record : {one, three, four, five, gone, static_cast<HVDBObject*>(ours->note_at(notesBefore))}) {
+        for (HVDBObject* record : {one, three, four, five, gone, static_cast<HVDBObject*>(ours->queries_and_notes()->note_at(notesBefore))}) {
             EXPECT_GT(record->id(), 5);
             EXPECT_EQ(record->create_id(), record->id());
             EXPECT_EQ(record->database(), ours.get());
@@ -161,18 +165,18 @@ TEST(ImportDatabase, AddedSpecsTakeFreeNames) {
         for (const Spec& spec : c.ours) ASSERT_NE(add_spec(*ours, spec.name, spec.text), nullptr);
         HVDatabase theirs("HarvoltTest");
         for (const Spec& spec : c.theirs) ASSERT_NE(add_spec(theirs, spec.name, spec.text), nullptr);
-        add_named(theirs, "member", nullptr, theirs.find_spec_by_name("Person")->id());
+        add_named(theirs, "member", nullptr, theirs.specs()->find_spec_by_name("Person")->id());
         const std::string text = text_of(theirs);
-        const int before = ours->object_spec_count();
+        const int before = ours->specs()->object_spec_count();
         ASSERT_EQ(ours->transfer()->import_database("", &text), HVErrC_ok);
-        ASSERT_EQ(ours->object_spec_count(), before + static_cast<int>(c.added.size()));
+        ASSERT_EQ(ours->specs()->object_spec_count(), before + static_cast<int>(c.added.size()));
         for (size_t i = 0; i < c.added.size(); ++i) {
-            const HVObjectSpec* spec = ours->object_spec_at(before + static_cast<int>(i));
+            const HVObjectSpec* spec = ours->specs()->object_spec_at(before + static_cast<int>(i));
             EXPECT_EQ(spec->name(), c.added[i].name);
             EXPECT_EQ(spec->text(), c.added[i].text);
         }
         const char* personName = c.added.empty() ? "Person" : c.added.front().name;
-        EXPECT_EQ(named(*ours, "member")->spec_id(), ours->find_spec_by_name(personName)->id());
+        EXPECT_EQ(named(*ours, "member")->spec_id(), ours->specs()->find_spec_by_name(personName)->id());
     }
 }
 
@@ -181,22 +185,22 @@ TEST(ImportDatabase, AddedSpecsTakeFreeNames) {
 TEST(ImportDatabase, AFileWithAChangedSpecJoinsTheTopLevelSpec) {
     HV_LOADED_DATABASE(ours);
     ASSERT_NE(add_spec(*ours, "Person", kPersonText), nullptr);
-    const std::string ourTopLevel = ours->find_spec_by_name("TopLevel")->text();
+    const std::string ourTopLevel = ours->specs()->find_spec_by_name("TopLevel")->text();
     std::unique_ptr<HVDatabase> theirs = hvtest::loaded_database();
     ASSERT_TRUE(theirs);
     ASSERT_NE(add_spec(*theirs, "Person", kOtherPersonText), nullptr);
-    add_named(*theirs, "top", nullptr, theirs->find_spec_by_name("Default")->id());
+    add_named(*theirs, "top", nullptr, theirs->specs()->find_spec_by_name("Default")->id());
     const std::string file = hvtest::fresh_dir("import_file") + "/theirs" + HVApplication::instance()->extension();
     ASSERT_TRUE(hvtest::write_file(file, text_of(*theirs)));
 
     ASSERT_EQ(ours->transfer()->import_database(file, nullptr), HVErrC_ok);
     std::vector<std::string> names;
-    for (int i = 0; i < ours->object_spec_count(); ++i) names.push_back(ours->object_spec_at(i)->name());
+    for (int i = 0; i < ours->specs()->object_spec_count(); ++i) names.push_back(ours->specs()->object_spec_at(i)->name());
     EXPECT_EQ(names, (std::vector<std::string>{"Default", "TopLevel", "Person", "Default0", "TopLevel0", "Person0"}));
-    const std::string theirTopLevel = ours->find_spec_by_name("TopLevel0")->text();
+    const std::string theirTopLevel = ours->specs()->find_spec_by_name("TopLevel0")->text();
     EXPECT_EQ(theirTopLevel, "# Allow Default objects at the top level of the database\n$[Object] = ${Default0}[];\n");
-    EXPECT_EQ(ours->find_spec_by_name("TopLevel")->text(), ourTopLevel + "\n\n" + theirTopLevel);
-    EXPECT_EQ(named(*ours, "top")->spec_id(), ours->find_spec_by_name("Default0")->id());
+    EXPECT_EQ(ours->specs()->find_spec_by_name("TopLevel")->text(), ourTopLevel + "\n\n" + theirTopLevel);
+    EXPECT_EQ(named(*ours, "top")->spec_id(), ours->specs()->find_spec_by_name("Default0")->id());
 }
 
 TEST(ImportDatabase, NothingToImportOnlyRelinks) {
@@ -251,9 +255,9 @@ TEST_P(ImportStep, IsOnDiskWhenItReturnsAndItsUndoTakesBackExactlyTheImport) {
     EXPECT_EQ(named(again, "five")->parent_id(), three->id());
     EXPECT_EQ(four->links().at(1).m_id.m_id, three->id());
     EXPECT_EQ(again.undo_label(), label);
-    ASSERT_EQ(again.undo(), HVErrC_ok);
+    ASSERT_EQ(again.session()->undo(), HVErrC_ok);
     for (const char* name : {"one", "three", "four", "five"}) EXPECT_EQ(named(again, name), nullptr) << name;
-    EXPECT_EQ(again.find_spec_by_name("Person"), nullptr);
+    EXPECT_EQ(again.specs()->find_spec_by_name("Person"), nullptr);
     EXPECT_NE(named(again, "pending"), nullptr);
     EXPECT_EQ(again.redo_label(), label);
 }

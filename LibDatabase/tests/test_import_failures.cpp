@@ -3,6 +3,7 @@
 // same way that imported nothing.
 #include "LibCore/application/hvapplication.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/importtestsupport.h"
 #include "LibDatabase/tests/testnodetestsupport.h"
@@ -54,7 +55,7 @@ std::string their_text_of(const std::vector<std::pair<const char*, const char*>>
     HVDatabase theirs("HarvoltTest");
     for (const auto& spec : specs) add_spec(theirs, spec.first, spec.second);
     HVDBObject* one = add_named(theirs, "one");
-    add_named(theirs, "two", one, theirs.find_spec_by_name("Person")->id());
+    add_named(theirs, "two", one, theirs.specs()->find_spec_by_name("Person")->id());
     add_named(theirs, "three", nullptr, -1, "!L!P:1:\n");
     return text_of(theirs);
 }

@@ -4,8 +4,10 @@
 #include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 
 #include "LibCore/application/hvapplication.h"
+#include "LibDatabase/db/hvdbtree.h"
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibDatabase/tests/importtestsupport.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
@@ -117,8 +119,8 @@ TEST_F(RecordTransferPart, TakenIdsAreRenumberedAndTheirLinksFollow) {
     EXPECT_EQ(three->links(), (std::vector<HVDBObjectLink>{HVDBObjectLink(HVId(one->id(), -1, -1), "P"),
                                                             HVDBObjectLink(HVId(two->id(), -1, -1), "Q")}));
     // Their equal Person is ours: no spec was added.
-    EXPECT_EQ(one->spec_id(), m_database->find_spec_by_name("Person")->id());
-    EXPECT_EQ(m_database->object_spec_count(), 3);
+    EXPECT_EQ(one->spec_id(), m_database->specs()->find_spec_by_name("Person")->id());
+    EXPECT_EQ(m_database->specs()->object_spec_count(), 3);
     EXPECT_EQ(named(*m_database, "low")->parent(), named(*m_database, "top"));
 }
 
@@ -132,11 +134,11 @@ TEST_F(RecordTransferPart, UnknownSpecsAreAddedUnderFreeNames) {
     add_named(theirs, "ann", nullptr, person->id());
     const std::string text = text_of(theirs);
     ASSERT_EQ(m_transfer.import_database(std::string(), &text), HVErrC_ok) << newest_message();
-    HVObjectSpec* addedPerson = m_database->find_spec_by_name("Person0");
-    HVObjectSpec* addedPet = m_database->find_spec_by_name("Pet");
+    HVObjectSpec* addedPerson = m_database->specs()->find_spec_by_name("Person0");
+    HVObjectSpec* addedPet = m_database->specs()->find_spec_by_name("Pet");
     ASSERT_TRUE(addedPerson && addedPet);
     EXPECT_EQ(addedPet->text(), "inherits Person0;\n");
-    EXPECT_EQ(m_database->find_spec_by_name("Person")->text(), kOurPersonText);
+    EXPECT_EQ(m_database->specs()->find_spec_by_name("Person")->text(), kOurPersonText);
     EXPECT_EQ(named(*m_database, "rex")->spec_id(), addedPet->id());
     EXPECT_EQ(named(*m_database, "ann")->spec_id(), addedPerson->id());
 }
@@ -153,8 +155,8 @@ TEST_F(RecordTransferPart, ARecordTheFileDoesNotHoldIsNoneOfOurs) {
     HVObjectSpec* old = add_spec(theirs, "Old", "");
     add_named(theirs, "typed", nullptr, old->id());
     // The file holds ids 1 to 5; it names 6 and 7, two records of ours.
-    ASSERT_EQ(theirs.replace_id_everywhere(gone->id(), 6), HVErrC_ok);
-    ASSERT_EQ(theirs.replace_id_everywhere(old->id(), 7), HVErrC_ok);
+    ASSERT_EQ(theirs.tree()->replace_id_everywhere(gone->id(), 6), HVErrC_ok);
+    ASSERT_EQ(theirs.tree()->replace_id_everywhere(old->id(), 7), HVErrC_ok);
     const std::string text = text_of(theirs);
     ASSERT_EQ(m_transfer.import_database(std::string(), &text), HVErrC_ok) << newest_message();
     HVDBObject* kid = named(*m_database, "kid");

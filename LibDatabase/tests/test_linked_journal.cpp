@@ -1,6 +1,7 @@
 // A merge from a linked copy folds the session into the main file: the main
 // file is saved whole first, and only then does the journal go. A save that
 // fails keeps the journal, so no committed edit depends on memory alone.
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/tests/linkedtestsupport.h"
 #include "LibDatabase/tests/prayerreleasetestsupport.h"
@@ -34,7 +35,7 @@ protected:
 
 TEST_F(LinkedJournal, AMergeWhoseSaveFailsKeepsTheSession) {
     diverge();
-    const std::string session = db(kBeta).session_file_path(std::string());
+    const std::string session = db(kBeta).session()->session_file_path(std::string());
     as(kBeta);
     tick();
     {
@@ -49,7 +50,7 @@ TEST_F(LinkedJournal, AMergeWhoseSaveFailsKeepsTheSession) {
 
 TEST_F(LinkedJournal, AMergeThatSavesRetiresTheSession) {
     diverge();
-    const std::string session = db(kBeta).session_file_path(std::string());
+    const std::string session = db(kBeta).session()->session_file_path(std::string());
     ASSERT_TRUE(file_exists(session));
     EXPECT_EQ(pull(kBeta), HVErrC_ok) << message();
     EXPECT_FALSE(file_exists(session));

@@ -1,6 +1,7 @@
 // Two computers keep one database in step through linked copies: what a
 // pull takes in, when it replaces and when it merges, and what it says in
 // the "cloud" log.
+#include "LibDatabase/db/hvdbtree.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/tests/linkedtestsupport.h"
 #include "LibDatabase/tests/prayerreleasetestsupport.h"
@@ -237,7 +238,7 @@ TEST_P(LinkedChanges, TheLaterChangeWinsOnBothSides) {
             ASSERT_EQ(db(host).delete_object(m_base, "Delete"), HVErrC_ok) << message();
         } else if (host == kAlpha && c.alphaMoves) {
             tick();
-            ASSERT_EQ(db(host).move_object(db(host).find_object(m_base), db(host).find_object(folder), ""), HVErrC_ok);
+            ASSERT_EQ(db(host).tree()->move_object(db(host).find_object(m_base), db(host).find_object(folder), ""), HVErrC_ok);
         } else {
             edit(host, m_base, host == kAlpha ? "alpha's" : "beta's");
         }

@@ -1,6 +1,9 @@
 // The database-level upkeep: linked copies removed by type, the note URL,
 // spec texts defined or extended, the synchronisation state and the
 // background signal.
+#include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/sync/hvexternaldb.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
@@ -19,7 +22,7 @@ void link_copies(HVDatabase& database, const std::vector<int>& types) {
     hvtest::QuietErrors quiet;
     for (int type : types) {
         try {
-            database.link_external(type, "copy" + std::to_string(type), 0, nullptr);
+            database.linked()->link_external(type, "copy" + std::to_string(type), 0, nullptr);
         } catch (const HVErrDetails&) {
         }
     }
@@ -40,8 +43,8 @@ TEST(MaintenanceDatabase, LinkedCopiesAreRemovedByTypeOrAll) {
         HV_LOADED_DATABASE(database);
         link_copies(*database, {'a', 'b', 'a'});
         ASSERT_EQ(copy_types(*database), (std::vector<int>{'a', 'b', 'a'}));
-        const int mark = database->max_change_count();
-        ASSERT_EQ(database->remove_external_dbs(c.type), HVErrC_ok);
+        const int mark = database->changes()->max_change_count();
+        ASSERT_EQ(database->linked()->remove_external_dbs(c.type), HVErrC_ok);
         EXPECT_EQ(copy_types(*database), c.left) << c.type;
         // Marked changed even when no copy had the type.
         EXPECT_TRUE(database->updated_since(mark)) << c.type;
@@ -55,9 +58,9 @@ TEST(MaintenanceDatabase, TheNoteUrlMarksTheDatabaseOnlyWhenItChanges) {
         bool changes;
     } steps[] = {{"https://example.org/$<ID>", true}, {"https://example.org/$<ID>", false}, {"", true}};
     for (const auto& step : steps) {
-        const int mark = database->max_change_count();
-        database->set_note_url(step.url);
-        EXPECT_EQ(database->note_url(), step.url);
+        const int mark = database->changes()->max_change_count();
+        database->queries_and_notes()->set_note_url(step.url);
+        EXPECT_EQ(database->queries_and_notes()->note_url(), step.url);
         EXPECT_EQ(database->updated_since(mark), step.changes) << step.url;
     }
 }
@@ -76,13 +79,13 @@ TEST(MaintenanceDatabase, ASpecTextIsAddedReplacedOrExtended) {
         {"# two\n", false, "# one\n\n# two\n\n# two\n"},
         {"# three\n", true, "# three\n"},
     };
-    const int specs = database->object_spec_count();
+    const int specs = database->specs()->object_spec_count();
     for (const auto& step : steps) {
         ASSERT_EQ(database->define_spec_text("Extra", step.text, step.replace), HVErrC_ok);
-        ASSERT_NE(database->find_spec_by_name("Extra"), nullptr);
-        EXPECT_EQ(database->find_spec_by_name("Extra")->text(), step.expected);
+        ASSERT_NE(database->specs()->find_spec_by_name("Extra"), nullptr);
+        EXPECT_EQ(database->specs()->find_spec_by_name("Extra")->text(), step.expected);
     }
-    EXPECT_EQ(database->object_spec_count(), specs + 1);
+    EXPECT_EQ(database->specs()->object_spec_count(), specs + 1);
 }
 
 TEST(MaintenanceDatabase, NoSynchronisationAndNoBackgroundSignalAtFirst) {

@@ -2,6 +2,7 @@
 // in the database's container of all records of that tag, and in its parent's
 // untagged container, in table order: compared here with that rule applied to
 // each record on its own, over random trees.
+#include "LibDatabase/db/hvdbtree.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +107,7 @@ TEST(MaintenanceFiling, EveryRecordIsFiledAsTheRuleFilesItAlone) {
             ASSERT_EQ(database->add_object(node, parent, kTags[tag], "", -1, "", -1), HVErrC_ok);
             owners.push_back(node);
         }
-        ASSERT_EQ(database->resolve(), HVErrC_ok);
+        ASSERT_EQ(database->tree()->resolve(), HVErrC_ok);
         expect_filed_by_the_rule(*database, owners);
     }
 }

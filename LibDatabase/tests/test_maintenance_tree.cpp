@@ -1,6 +1,8 @@
 // Rearranging records: a record replaced under its id (the old one goes only
 // once the new one is in), a record moved below another parent (never below
 // itself), and references rewritten from one id to another.
+#include "LibDatabase/db/hvdbtree.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/tests/importtestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 
@@ -47,7 +49,7 @@ struct Tree {
         tombstone->set_state('D');
         linking = add_named(database, "linking", nullptr, -1, "!L!P:" + std::to_string(target->id()) + ":\n");
         // Filed as after a load: the tombstone in no container.
-        EXPECT_EQ(database.resolve(), HVErrC_ok);
+        EXPECT_EQ(database.tree()->resolve(), HVErrC_ok);
     }
     HVDBObject* parent;
     HVDBObject* target;
@@ -63,7 +65,7 @@ TEST(MaintenanceReplace, TheNewRecordTakesTheIdAndTheOldOneGoes) {
     const int id = tree.target->id();
     const int deletedBefore = WatchedNode::deleted();
     TestNode* replacement = new TestNode();
-    ASSERT_EQ(database->replace_object(id, replacement, "CH", "Item", -1, ""), HVErrC_ok);
+    ASSERT_EQ(database->tree()->replace_object(id, replacement, "CH", "Item", -1, ""), HVErrC_ok);
     EXPECT_EQ(WatchedNode::deleted(), deletedBefore + 1);
     EXPECT_EQ(database->find_object(id), replacement);
     EXPECT_EQ(replacement->id(), id);
@@ -87,7 +89,7 @@ TEST(MaintenanceReplace, AnIdThatNamesNoRecordChangesNothing) {
     for (int id : {999, 0, -1}) {
         std::unique_ptr<TestNode> replacement(new TestNode());
         HVError::instance()->clear_details();
-        const int status = database->replace_object(id, replacement.get(), "CH", "", -1, "");
+        const int status = database->tree()->replace_object(id, replacement.get(), "CH", "", -1, "");
         EXPECT_EQ(status_severity(status), 2) << id;
         EXPECT_EQ(HVError::instance()->current_detail()->message(0), "Assertion Failed: obj != nullptr");
         HVError::instance()->clear_details();
@@ -118,7 +120,7 @@ TEST(MaintenanceReplace, AFailedAddKeepsTheOldRecord) {
         const int deletedBefore = WatchedNode::deleted();
         std::unique_ptr<TestNode> replacement(c.make());
         EXPECT_EQ(failure_of([&] {
-                      return database->replace_object(tree.target->id(), replacement.get(), c.containerTag, "", -1,
+                      return database->tree()->replace_object(tree.target->id(), replacement.get(), c.containerTag, "", -1,
                                                       "");
                   }),
                   c.message);
@@ -136,7 +138,7 @@ TEST(MaintenanceMove, ARecordNeverGoesBelowItselfOrItsDescendants) {
     const std::string before = state_of(*database);
     for (HVDBObject* below : {tree.target, tree.child, grandchild}) {
         SCOPED_TRACE(below->id());
-        EXPECT_EQ(failure_of([&] { return database->move_object(tree.target, below, ""); }),
+        EXPECT_EQ(failure_of([&] { return database->tree()->move_object(tree.target, below, ""); }),
                   "Record " + std::to_string(tree.target->id()) + " cannot be moved below record " +
                       std::to_string(below->id()) + ": that is the record itself or one of the records below it.");
         EXPECT_EQ(state_of(*database), before);
@@ -151,7 +153,7 @@ TEST(MaintenanceMove, AMovedRecordKeepsItsTagsUnlessGivenOne) {
         const char* expected;
     } cases[] = {{"", "Item"}, {"Other", "Other"}};
     for (const auto& c : cases) {
-        ASSERT_EQ(database->move_object(tree.target, tree.sibling, c.memberTag), HVErrC_ok);
+        ASSERT_EQ(database->tree()->move_object(tree.target, tree.sibling, c.memberTag), HVErrC_ok);
         EXPECT_EQ(tree.target->parent(), tree.sibling);
         EXPECT_EQ(tree.target->container_tag(), "CH");
         EXPECT_EQ(tree.target->member_tag(), c.expected);
@@ -159,7 +161,7 @@ TEST(MaintenanceMove, AMovedRecordKeepsItsTagsUnlessGivenOne) {
         ASSERT_EQ(below.size(), 1);
         EXPECT_EQ(below.at(0), tree.target);
         EXPECT_EQ(dynamic_cast<TestNode*>(tree.parent)->children().size(), 1);
-        ASSERT_EQ(database->move_object(tree.target, tree.parent, ""), HVErrC_ok);
+        ASSERT_EQ(database->tree()->move_object(tree.target, tree.parent, ""), HVErrC_ok);
     }
 }
 
@@ -167,15 +169,15 @@ TEST(MaintenanceMove, AMovedRecordKeepsItsTagsUnlessGivenOne) {
 // is left out.
 TEST(MaintenanceIds, ReplacingAnIdEverywhereRewritesEveryRecordButTheDatabase) {
     HV_LOADED_DATABASE(database);
-    const int topLevel = database->find_spec_by_name("TopLevel")->id();
+    const int topLevel = database->specs()->find_spec_by_name("TopLevel")->id();
     ASSERT_EQ(database->spec_id(), topLevel);
     HVDBObject* parent = add_named(*database, "parent", nullptr, topLevel);
     HVDBObject* child = add_named(*database, "child", parent);
     const std::string links = "!L!A:" + std::to_string(parent->id()) + ":\n!L!B:" + std::to_string(topLevel) + ":\n";
     HVDBObject* linking = add_named(*database, "linking", nullptr, -1, links);
     const int parentId = parent->id();
-    ASSERT_EQ(database->replace_id_everywhere(parentId, 700), HVErrC_ok);
-    ASSERT_EQ(database->replace_id_everywhere(topLevel, 701), HVErrC_ok);
+    ASSERT_EQ(database->tree()->replace_id_everywhere(parentId, 700), HVErrC_ok);
+    ASSERT_EQ(database->tree()->replace_id_everywhere(topLevel, 701), HVErrC_ok);
     EXPECT_EQ(child->parent_id(), 700);
     EXPECT_EQ(parent->spec_id(), 701);
     EXPECT_EQ(linking->links(), (std::vector<HVDBObjectLink>{HVDBObjectLink(HVId(700, -1, -1), "A"),

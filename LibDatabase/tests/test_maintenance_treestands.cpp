@@ -2,6 +2,8 @@
 // tree that stood before it stands after it, and the next commit rebuilds
 // nothing. A tree that a change left unfiled is still rebuilt, and either
 // way the containers are those a plain rebuild gives.
+#include "LibDatabase/db/hvdbquerynotetable.h"
+#include "LibDatabase/db/hvdbtree.h"
 #include "LibDatabase/tests/importtestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 
@@ -59,16 +61,16 @@ TEST(MaintenanceTreeStands, TheCommitAfterTheSpecsAreFittedRebuildsOnlyAnUnfiled
         HVDBObject* parent = add_named(database, "parent");
         HVDBObject* child = add_named(database, "child", parent);
         ASSERT_NE(add_named(database, "second", parent), nullptr);
-        ASSERT_EQ(database.resolve(), HVErrC_ok);
+        ASSERT_EQ(database.tree()->resolve(), HVErrC_ok);
         // The database's own record changed since, as a load's fitting changes it.
-        database.set_note_url("https://example.org/notes");
+        database.queries_and_notes()->set_note_url("https://example.org/notes");
         c.before(database, parent, child);
         ASSERT_EQ(database.reapply_specs(), HVErrC_ok);
         database.rebuilt = false;
-        ASSERT_EQ(database.close_notes(), HVErrC_ok);
+        ASSERT_EQ(database.queries_and_notes()->close_notes(), HVErrC_ok);
         EXPECT_EQ(database.rebuilt, c.rebuilt);
         const std::string kept = state_of(database);
-        ASSERT_EQ(database.resolve(), HVErrC_ok);
+        ASSERT_EQ(database.tree()->resolve(), HVErrC_ok);
         EXPECT_EQ(kept, state_of(database));
     }
 }

@@ -1,6 +1,7 @@
 // The six condition kinds: which one a Condition statement's tags make, how each
 // tests a value, and their text forms (bounds exact after a reload).
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/query/hvqueryconddate.h"
 #include "LibDatabase/db/query/hvquerycondid.h"
@@ -244,7 +245,7 @@ TEST(QueryCondText, MatchesTheSameBytesOnly) {
 HVObjectSpec* add_spec(HVDatabase& database, const std::string& name, const std::string& text) {
     HVObjectSpec* spec = new HVObjectSpec(name);
     spec->set_text(text);
-    return is_error(database.add_objectspec(spec)) ? nullptr : spec;
+    return is_error(database.specs()->add_objectspec(spec)) ? nullptr : spec;
 }
 
 TEST(QueryCondSpec, MatchesTheSpecItsHeirsOrTheExactName) {

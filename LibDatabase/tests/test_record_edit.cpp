@@ -7,6 +7,7 @@
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/db/hvdbobject.h"
 #include "LibDatabase/db/hvdbobjectlink.h"
+#include "LibDatabase/db/hvdbtree.h"
 #include "LibDatabase/db/script/hvdbscript.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
@@ -242,14 +243,14 @@ TEST(RecordEdit, AttachStampsOnlyWhenThePlaceChanges) {
     const int old = record->last_update();
     record->attach_to_parent(parent.get(), "CT", "MT", &first);
     const int stamp = record->last_update();
-    EXPECT_EQ(first.last_structure_change(), old);
+    EXPECT_EQ(first.tree()->last_structure_change(), old);
     EXPECT_GT(stamp, old);
     EXPECT_EQ(record->parent_id(), 1);
     EXPECT_EQ(record->parent(), parent.get());
     record->attach_to_parent(parent.get(), "CT", "MT", &second);
     EXPECT_EQ(record->last_update(), stamp);
     EXPECT_EQ(record->database(), &second);
-    EXPECT_EQ(second.last_structure_change(), 0);
+    EXPECT_EQ(second.tree()->last_structure_change(), 0);
     record->attach_to_parent(nullptr, "CT", "MT", &second);
     EXPECT_EQ(record->parent_id(), -1);
     EXPECT_EQ(record->container_tag(), "");

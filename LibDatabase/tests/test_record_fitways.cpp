@@ -8,6 +8,7 @@
 
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/db/spec/hvvarspec.h"
@@ -524,7 +525,7 @@ protected:
 HVObjectSpec* added_spec(HVDatabase& database, const std::string& name, const char* text) {
     HVObjectSpec* spec = new HVObjectSpec(name);
     spec->set_text(text);
-    EXPECT_FALSE(is_error(database.add_objectspec(spec)));
+    EXPECT_FALSE(is_error(database.specs()->add_objectspec(spec)));
     EXPECT_FALSE(is_error(database.definitions()->resolve_spec(spec, nullptr)));
     return spec;
 }

@@ -4,6 +4,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbobject.h"
 #include "LibDatabase/db/script/hvdbscript.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/tests/recordtestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 
@@ -128,7 +129,7 @@ HVObjectSpec* spec_with_script(HVDatabase& database, const std::string& name,
                                const std::string& script, const std::string& text) {
     auto* spec = new HVObjectSpec(name);
     spec->add_script(new HVDBScript(script, text, ""));
-    EXPECT_EQ(database.add_objectspec(spec), HVErrC_ok);
+    EXPECT_EQ(database.specs()->add_objectspec(spec), HVErrC_ok);
     return spec;
 }
 

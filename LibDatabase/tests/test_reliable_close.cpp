@@ -3,6 +3,7 @@
 // session that was kept but not replayed, unload leaves the session, its
 // index and the base where the next open finds them.
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDate/date/hvfixedclock.h"
@@ -124,7 +125,7 @@ TEST_P(ReliableCloseUnderneath, UnloadKeepsTheJournalAndSaysWhere) {
     ASSERT_FALSE(reltest::open_database(database, m_file).failed());
     ASSERT_FALSE(reltest::edit(database, m_ids[0], "e0").failed());
     save(database);
-    const std::string session = database.session_file_path(m_file);
+    const std::string session = database.session()->session_file_path(m_file);
     const std::string journal = hvtest::read_file(session);
     GetParam().change(m_file);
     const Attempt unloaded = reltest::attempt([&] { return database.unload(); });
@@ -157,7 +158,7 @@ TEST_F(ReliableCloseKept, ASessionKeptWithoutReplayOutlivesTheUnload) {
     ASSERT_FALSE(reltest::attempt([&] { return unreplayed.open(m_file, false, std::string(), true, false, false); })
                      .failed());
     ASSERT_FALSE(reltest::attempt([&] { return unreplayed.unload(); }).failed());
-    EXPECT_TRUE(file_exists(unreplayed.session_file_path(m_file)));
+    EXPECT_TRUE(file_exists(unreplayed.session()->session_file_path(m_file)));
     EXPECT_EQ(edited, reltest::reopened_state(m_file));
 }
 
@@ -166,7 +167,7 @@ TEST_F(ReliableCloseKept, ASessionKeptWithoutReplayOutlivesTheUnload) {
 // own steps start a session of their own, so that no save counts the kept
 // steps as in the main file and no unload removes them.
 TEST_F(ReliableCloseKept, ACommitAfterKeepingTheSessionUnreplayedSetsItAside) {
-    const std::string session = HVDatabase(reltest::kAppType).session_file_path(m_file);
+    const std::string session = HVDatabase(reltest::kAppType).session()->session_file_path(m_file);
     {
         HVDatabase database(reltest::kAppType);
         ASSERT_FALSE(reltest::open_database(database, m_file).failed());

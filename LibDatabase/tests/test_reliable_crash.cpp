@@ -4,6 +4,7 @@
 // The parent then reopens the file as the program does and finds the state
 // before or after the step under way, with every commit that returned.
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "tests/support/childprocesstestsupport.h"
@@ -35,8 +36,8 @@ Attempt perform(HVDatabase& database, const Step& step, const std::vector<int>& 
     switch (step.action) {
         case Action::Edit: return reltest::edit(database, ids[static_cast<size_t>(step.record)], step.note);
         case Action::Save: return reltest::attempt([&] { return database.save(true, false, true); });
-        case Action::Undo: return reltest::attempt([&] { return database.undo(); });
-        case Action::Redo: return reltest::attempt([&] { return database.redo(); });
+        case Action::Undo: return reltest::attempt([&] { return database.session()->undo(); });
+        case Action::Redo: return reltest::attempt([&] { return database.session()->redo(); });
         case Action::SaveChange:
             database.find_object(ids[static_cast<size_t>(step.record)])->set_variable(reltest::kNoteTag, step.note, false);
             return reltest::attempt([&] { return database.save(true, false, true); });
@@ -207,7 +208,7 @@ protected:
         const Attempt opened = reltest::reopen(database, m_file);
         if (opened.failed()) return "open failed: " + opened.text();
         for (size_t n = 0; n < steps && database->can_undo(); ++n) {
-            const Attempt undone = reltest::attempt([&] { return database->undo(); });
+            const Attempt undone = reltest::attempt([&] { return database->session()->undo(); });
             if (undone.failed()) return "undo failed: " + undone.text();
         }
         return database->can_undo() ? "more undo offered than steps taken" : reltest::state_of(*database);

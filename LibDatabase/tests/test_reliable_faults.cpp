@@ -4,6 +4,8 @@
 // one (or, past the rename, the whole new one), the edit stays in memory and
 // counts as unsaved, and once the fault clears the next save or commit puts
 // everything on disk.
+#include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "tests/support/iosseamtestsupport.h"
@@ -137,7 +139,7 @@ TEST_P(SaveFault, LeavesTheFileAndTheEditsSafe) {
                 const bool untouched = hvtest::read_file(m_file) == m_saved;
                 EXPECT_TRUE(untouched || onDisk == edited) << "file holds " << onDisk;
                 if (untouched) {
-                    EXPECT_TRUE(m_database->changed_since_full_write()) << "the edit counts as unsaved";
+                    EXPECT_TRUE(m_database->changes()->changed_since_full_write()) << "the edit counts as unsaved";
                 }
             } else {
                 EXPECT_EQ(edited, onDisk) << "a fault the save absorbed";
@@ -145,7 +147,7 @@ TEST_P(SaveFault, LeavesTheFileAndTheEditsSafe) {
             const Attempt again = save();
             EXPECT_FALSE(again.failed()) << again.text();
             EXPECT_EQ(edited, file_state(m_file));
-            EXPECT_FALSE(m_database->changed_since_full_write());
+            EXPECT_FALSE(m_database->changes()->changed_since_full_write());
         }
 }
 
@@ -180,7 +182,7 @@ TEST_P(SaveRefusal, IsToldInWordsWithTheFileAndWhatIsKept) {
                   "\nYour edits are kept: they are there again when it is next opened.",
               told);
     EXPECT_NE(told.find(std::strerror(c.error)), std::string::npos) << told;
-    EXPECT_TRUE(m_database->changed_since_full_write());
+    EXPECT_TRUE(m_database->changes()->changed_since_full_write());
 }
 
 INSTANTIATE_TEST_SUITE_P(Reliable, SaveRefusal, ::testing::ValuesIn(kUserRefusals),
@@ -233,13 +235,13 @@ TEST_F(RedoAfterAnUnconfirmedSave, ReopensWithTheStepRedoneOnceTheIndexIsWritten
     ASSERT_FALSE(reltest::edit(*m_database, m_ids[1], "b1").failed());
     ASSERT_FALSE(reltest::edit(*m_database, m_ids[0], "a2").failed());
     const std::string edited = state();
-    ASSERT_FALSE(reltest::attempt([&] { return m_database->undo(); }).failed());
+    ASSERT_FALSE(reltest::attempt([&] { return m_database->session()->undo(); }).failed());
     const Attempt unconfirmed = reltest::save_unconfirmed(*m_database);
     ASSERT_FALSE(unconfirmed.failed()) << unconfirmed.text();
     const Attempt refused =
-        under_fault({"Write", S::Write, ENOSPC}, 1, false, [&] { return reltest::attempt([&] { return m_database->redo(); }); });
+        under_fault({"Write", S::Write, ENOSPC}, 1, false, [&] { return reltest::attempt([&] { return m_database->session()->redo(); }); });
     ASSERT_TRUE(refused.failed());
-    const Attempt redone = reltest::attempt([&] { return m_database->redo(); });
+    const Attempt redone = reltest::attempt([&] { return m_database->session()->redo(); });
     ASSERT_FALSE(redone.failed()) << redone.text();
     ASSERT_EQ(edited, state());
     EXPECT_EQ(edited, reltest::reopened_state(m_file));
@@ -328,11 +330,11 @@ protected:
         ASSERT_FALSE(reltest::edit(*m_database, m_ids[0], "a1").failed());
         ASSERT_FALSE(reltest::edit(*m_database, m_ids[1], "b1").failed());
         if (redo) {
-            ASSERT_FALSE(reltest::attempt([&] { return m_database->undo(); }).failed());
+            ASSERT_FALSE(reltest::attempt([&] { return m_database->session()->undo(); }).failed());
         }
     }
     Attempt operate(bool redo) {
-        return reltest::attempt([&] { return redo ? m_database->redo() : m_database->undo(); });
+        return reltest::attempt([&] { return redo ? m_database->session()->redo() : m_database->session()->undo(); });
     }
 };
 

@@ -2,6 +2,7 @@
 // a torn last step, a step whose index entry never reached the disk (kept
 // when its seal holds), a journal that belongs to another file, and recovery
 // run more than once.
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 
 #include "LibCore/fileutils/hvsha256.h"
@@ -52,7 +53,7 @@ protected:
     static std::string session_path(const std::string& file) {
         HVDatabase database(reltest::kAppType);
         database.set_file_names(file);
-        return database.session_file_path(std::string());
+        return database.session()->session_file_path(std::string());
     }
 
     // The journal's last step (from its "Transaction" entry to its seal) as a

@@ -1,6 +1,8 @@
 // The system's own limits, for real: a full disk (a tiny tmpfs) and files
 // the user may not write (the code run as "nobody"). Both need root to set
 // up; without it they skip and say why.
+#include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "tests/support/childprocesstestsupport.h"
 #include "tests/support/fulldisktestsupport.h"
@@ -43,7 +45,7 @@ TEST_F(FullDisk, SaveAndCommitFailCleanlyAndSucceedOnceThereIsRoom) {
     ASSERT_FALSE(reltest::open_database(database, file).failed());
     ASSERT_FALSE(reltest::edit(database, ids[0], "a1").failed());
     const std::string saved = hvtest::read_file(file);
-    const std::string session = hvtest::read_file(database.session_file_path(std::string()));
+    const std::string session = hvtest::read_file(database.session()->session_file_path(std::string()));
     ASSERT_TRUE(m_disk->fill());
 
     // A small step may still fit in the session file's last block.
@@ -65,9 +67,9 @@ TEST_F(FullDisk, SaveAndCommitFailCleanlyAndSucceedOnceThereIsRoom) {
               told);
     EXPECT_NE(std::string::npos, failedSave.message.find(kNoSpace)) << failedSave.text();
     EXPECT_EQ(saved, hvtest::read_file(file)) << "the database file is untouched";
-    EXPECT_EQ(0u, hvtest::read_file(database.session_file_path(std::string())).find(session))
+    EXPECT_EQ(0u, hvtest::read_file(database.session()->session_file_path(std::string())).find(session))
         << "the session keeps every step it had";
-    EXPECT_TRUE(database.changed_since_full_write());
+    EXPECT_TRUE(database.changes()->changed_since_full_write());
     const std::string edited = reltest::state_of(database);
 
     ASSERT_TRUE(m_disk->empty());

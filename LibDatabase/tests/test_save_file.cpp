@@ -5,7 +5,10 @@
 // companions along; creating refuses an existing file.
 #include "LibCore/fileutils/hviosseam.h"
 #include "LibCore/log/hvlog.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "tests/support/childprocesstestsupport.h"
 #include "tests/support/iosseamtestsupport.h"
@@ -105,7 +108,7 @@ TEST_F(SaveFileTest, AFaultAtAnyDiskCallLeavesTheFileAsItWasAndALaterSaveSucceed
     create(3);
     m_clock.advance_seconds(10);
     edit();
-    ASSERT_EQ(0, m_database->write_session_step("Added"));
+    ASSERT_EQ(0, m_database->session()->write_session_step("Added"));
     const std::string before = content();
     std::string sequence;
     {
@@ -123,7 +126,7 @@ TEST_F(SaveFileTest, AFaultAtAnyDiskCallLeavesTheFileAsItWasAndALaterSaveSucceed
         create(3);
         m_clock.advance_seconds(10);
         edit();
-        ASSERT_EQ(0, m_database->write_session_step("Added"));
+        ASSERT_EQ(0, m_database->session()->write_session_step("Added"));
         const std::string original = content();
         ASSERT_FALSE(HVError::instance()->has_detail()) << HVError::instance()->current_message(0);
         HVTestIosSeam seam;
@@ -138,12 +141,12 @@ TEST_F(SaveFileTest, AFaultAtAnyDiskCallLeavesTheFileAsItWasAndALaterSaveSucceed
         if (fault.saved) continue;
         EXPECT_EQ(original, content());
         EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
-        EXPECT_TRUE(m_database->changed_since_full_write());
+        EXPECT_TRUE(m_database->changes()->changed_since_full_write());
         seam.clear();
         ASSERT_EQ(0, m_database->save(true, false, false));
         EXPECT_NE(original, content());
         EXPECT_EQ(original, hvtest::read_file(backup(0)));
-        EXPECT_FALSE(m_database->changed_since_full_write());
+        EXPECT_FALSE(m_database->changes()->changed_since_full_write());
     }
     EXPECT_NE(before, after);
     // The new file opened, the index's note of it, the new file written, the
@@ -174,12 +177,12 @@ TEST_F(SaveFileTest, AFolderNotSyncedAfterTheRenameLeavesTheStepsUnsaved) {
     ASSERT_EQ(index, noted.substr(0, index.size()));
     EXPECT_EQ(noted.find("@I:", index.size()), std::string::npos) << noted.substr(index.size());
     EXPECT_NE(noted.find("@N:", index.size()), std::string::npos);
-    EXPECT_TRUE(m_database->changed_since_full_write());
+    EXPECT_TRUE(m_database->changes()->changed_since_full_write());
     seam.clear();
     const Reported again = reported([&] { return m_database->save(true, false, false); });
     EXPECT_EQ(0, again.status) << again.message;
     EXPECT_NE(index, hvtest::read_file(companion(".hvdbindex")));
-    EXPECT_FALSE(m_database->changed_since_full_write());
+    EXPECT_FALSE(m_database->changes()->changed_since_full_write());
 }
 
 // Another program replaced, cut or removed the file while edits were unsaved.
@@ -195,13 +198,13 @@ protected:
                   result.message);
         EXPECT_EQ(changed, content());
         EXPECT_TRUE(stamp == stamp_of(m_file));
-        EXPECT_TRUE(m_database->changed_since_full_write());
+        EXPECT_TRUE(m_database->changes()->changed_since_full_write());
         EXPECT_FALSE(savetest::has_side_file(m_file, ".new"));
         EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
         const std::string other = path("rescued.hvprayer");
         remove_companions(other);
         ASSERT_EQ(0, m_database->save_as(other, false));
-        EXPECT_FALSE(m_database->changed_since_full_write());
+        EXPECT_FALSE(m_database->changes()->changed_since_full_write());
         EXPECT_EQ(0u, hvtest::read_file(other).find("HVDatabase:7685\n"));
         EXPECT_EQ(changed, content());
     }
@@ -279,7 +282,7 @@ TEST_P(SaveChangedUnderneath, WhileTheFirstSaveTakesTheBaseIsNeverTheBase) {
         m_database.reset(new HVDatabase("HarvoltTest"));
         ASSERT_EQ(0, m_database->open(m_file, false, std::string(), true, false, false));
         edit();
-        ASSERT_EQ(0, m_database->write_session_step("Added"));
+        ASSERT_EQ(0, m_database->session()->write_session_step("Added"));
         const ChangeWhenTheSaveBegins change(GetParam(), m_file, at);
         const Reported result = reported([&] { return m_database->save(true, false, false); });
         EXPECT_EQ(100000 + HVErrC_InvalidState, result.status) << result.message;
@@ -305,7 +308,7 @@ TEST_F(SaveFileTest, AReadOnlyFileIsNotReplaced) {
         const Reported result = reported([&] { return m_database->save(true, false, false); });
         channel.send(std::to_string(result.status));
         channel.send(result.message);
-        channel.send(m_database->changed_since_full_write() ? "changed" : "saved");
+        channel.send(m_database->changes()->changed_since_full_write() ? "changed" : "saved");
         return 0;
     });
     ASSERT_EQ(0, end.exitCode) << end.describe();
@@ -404,7 +407,7 @@ TEST_F(SaveFileTest, ALastKnownGoodCopyThatCannotBeRefreshedIsSaidOnce) {
         edit();
         const Reported result = reported([&] { return m_database->save(true, false, true); });
         QDir(QString::fromStdString(copy)).removeRecursively();
-        EXPECT_FALSE(m_database->changed_since_full_write());
+        EXPECT_FALSE(m_database->changes()->changed_since_full_write());
         EXPECT_EQ(round.told ? 1 : 0, status_severity(result.status));
         if (round.told) EXPECT_NE(std::string::npos, result.message.find(said)) << result.message;
         if (!round.told) EXPECT_EQ("", result.message);
@@ -429,7 +432,7 @@ TEST_F(SaveFileTest, AFailedVerificationPutsThePreviousFileBack) {
     EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
     EXPECT_FALSE(savetest::has_side_file(m_file, ".new"));
     EXPECT_FALSE(exists(companion(".lkg")));
-    EXPECT_TRUE(m_database->changed_since_full_write());
+    EXPECT_TRUE(m_database->changes()->changed_since_full_write());
     const std::string log = HVLog::instance()->read("cloud");
     EXPECT_NE(std::string::npos, log.find("!Failed Validate"));
     EXPECT_NE(std::string::npos, log.find("@verify Failed"));
@@ -470,7 +473,7 @@ TEST_F(SaveFileTest, SaveAsTakesTheCompanionsAlong) {
     edit();
     ASSERT_EQ(0, m_database->save_as(moved, false));
     EXPECT_EQ("session", hvtest::read_file(target + ".bpu"));
-    EXPECT_FALSE(m_database->changed_since_full_write());
+    EXPECT_FALSE(m_database->changes()->changed_since_full_write());
 }
 
 class RefusedSaveAs : public SaveFileTest, public ::testing::WithParamInterface<hvtest::SaveRefusal> {
@@ -511,7 +514,7 @@ TEST_P(RefusedSaveAs, AfterTheCopyTakesTheNameAndTheJournalBack) {
                                          ": they are there again when it is next opened."));
     });
     EXPECT_EQ(m_file, m_database->file_name());
-    EXPECT_TRUE(m_database->changed_since_full_write());
+    EXPECT_TRUE(m_database->changes()->changed_since_full_write());
     EXPECT_EQ("session", hvtest::read_file(companion(".bpu")));
     EXPECT_EQ(0u, hvtest::read_file(companion(".hvdbindex")).find(index.substr(0, index.find('\n'))));
     // The failed save may have written a base of its own, as one in place does.
@@ -552,8 +555,8 @@ TEST_F(SaveCreate, WithAnEmptyNameTheDatabaseLivesInMemory) {
     m_database.reset(new HVDatabase("HarvoltTest"));
     ASSERT_EQ(0, m_database->create(std::string(), false));
     EXPECT_TRUE(m_database->is_loaded());
-    EXPECT_NE(nullptr, m_database->find_spec_by_name("Default"));
-    EXPECT_NE(nullptr, m_database->find_spec_by_name("TopLevel"));
+    EXPECT_NE(nullptr, m_database->specs()->find_spec_by_name("Default"));
+    EXPECT_NE(nullptr, m_database->specs()->find_spec_by_name("TopLevel"));
     EXPECT_TRUE(savetest::files_below(m_dir).empty());
     EXPECT_EQ(0, m_database->save(true, true, true));
     EXPECT_TRUE(savetest::files_below(m_dir).empty());
@@ -590,7 +593,7 @@ TEST_F(SaveCreate, OverAnExistingFileWithOverwriteReplacesItAndItsCompanions) {
     EXPECT_NE("old session", hvtest::read_file(companion(".bpu")).substr(0, 11));
     EXPECT_EQ(std::string::npos, hvtest::read_file(companion(".hvdbindex")).find("old index"));
     EXPECT_EQ(0u, content().find("HVDatabase:7685\n"));
-    EXPECT_EQ(2, m_database->object_spec_count());
+    EXPECT_EQ(2, m_database->specs()->object_spec_count());
 }
 
 }  // namespace

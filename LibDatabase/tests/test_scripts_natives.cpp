@@ -1,6 +1,8 @@
 // The sixteen natives as scripts see them: results, effects and exact errors.
 #include "LibCore/error/hverrorcodes.h"
+#include "LibDatabase/db/script/hvdbscripts.h"
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/recordtestsupport.h"
@@ -110,7 +112,7 @@ TEST_F(ScriptsGuiCall, ReachesTheActionManagerWhenThereIsOne) {
     EXPECT_EQ(outcome(*m_record, "HVGuiCall('show'); HVGuiCall('open', 'a', 2, 'undefined', null);"), "(none)");
     EXPECT_EQ(m_actions.m_calls, (std::vector<std::string>{"on_test|-1-1-1|show||||",
                                                            "on_test|-1-1-1|open|a|2||null"}));
-    m_database->set_action_manager(nullptr);
+    m_database->scripts()->set_action_manager(nullptr);
     m_actions.m_calls.clear();
     EXPECT_EQ(outcome(*m_record, "throw HVGuiCall('show', 'a');"), "show");
     EXPECT_TRUE(m_actions.m_calls.empty());
@@ -196,11 +198,11 @@ TEST_F(ScriptsNativesDatabase, SetSpecMovesWithinTheSpecsFamilyOnly) {
     for (const auto& s : specs) {
         auto* spec = new HVObjectSpec(s.name);
         spec->set_text(s.text);
-        ASSERT_EQ(m_database->add_objectspec(spec), HVErrC_ok);
+        ASSERT_EQ(m_database->specs()->add_objectspec(spec), HVErrC_ok);
     }
     ASSERT_EQ(m_database->definitions()->resolve_all_specs(false), HVErrC_ok);
-    const int kid = m_database->spec_id_by_name("Kid");
-    ASSERT_EQ(m_database->apply_spec(m_records[0], m_database->spec_id_by_name("Base"), true), HVErrC_ok);
+    const int kid = m_database->specs()->spec_id_by_name("Kid");
+    ASSERT_EQ(m_database->apply_spec(m_records[0], m_database->specs()->spec_id_by_name("Base"), true), HVErrC_ok);
     EXPECT_EQ(outcome(*m_records[0], "HVSetSpec('Base');"), "Error: Cannot set the spec to Base.");
     EXPECT_EQ(outcome(*m_records[0], "HVSetSpec('Kid');"), "(none)");
     EXPECT_EQ(m_records[0]->spec_id(), kid);

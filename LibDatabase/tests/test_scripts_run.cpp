@@ -2,6 +2,8 @@
 // cap, and the program going on after a script that does not end.
 #include "LibCore/error/hverrorcodes.h"
 #include "LibDatabase/db/script/hvdbscriptcache.h"
+#include "LibDatabase/db/script/hvdbscripts.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/script/hvscriptdepthguard.h"
 #include "LibDatabase/tests/databasetestsupport.h"
@@ -61,7 +63,7 @@ TEST_F(ScriptsRun, AnEndlessStartupScriptEndsWithItsError) {
     looping->add_script(endless);
     add_variable(*after, "ran", "no");
     after->add_script(trusted("on_startup", "HVSet('ran', 'yes');"));
-    EXPECT_FALSE(is_error(database->run_script_event_all("startup")));
+    EXPECT_FALSE(is_error(database->scripts()->run_script_event_all("startup")));
     EXPECT_EQ(endless->error_line(), 0);
     EXPECT_EQ(endless->error_text(), "Script stopped: it ran longer than 1 seconds.");
     EXPECT_EQ(after->find_variable("ran", false)->value(), "yes");
@@ -137,8 +139,8 @@ TEST_F(ScriptsRun, StartupFindsEachRecordsScriptWhereverTheOthersFoundTheirs) {
     HV_LOADED_DATABASE(database);
     HVObjectSpec* withScript = new HVObjectSpec("WithScript");
     HVObjectSpec* without = new HVObjectSpec("Without");
-    ASSERT_EQ(database->add_objectspec(withScript), HVErrC_ok);
-    ASSERT_EQ(database->add_objectspec(without), HVErrC_ok);
+    ASSERT_EQ(database->specs()->add_objectspec(withScript), HVErrC_ok);
+    ASSERT_EQ(database->specs()->add_objectspec(without), HVErrC_ok);
     withScript->add_script(trusted("on_startup", "HVSet('ran', 'spec');"));
     database->add_script(trusted("on_startup", "HVSet('ran', 'database');"));
     const struct {
@@ -158,7 +160,7 @@ TEST_F(ScriptsRun, StartupFindsEachRecordsScriptWhereverTheOthersFoundTheirs) {
         if (c.ownScript) record->add_script(trusted("on_startup", "HVSet('ran', 'own');"));
         records.push_back(record);
     }
-    EXPECT_FALSE(is_error(database->run_script_event_all("startup")));
+    EXPECT_FALSE(is_error(database->scripts()->run_script_event_all("startup")));
     for (std::size_t i = 0; i < records.size(); ++i)
         EXPECT_EQ(records[i]->find_variable("ran", false)->value(), cases[i].ran) << i;
 }
@@ -169,7 +171,7 @@ TEST_F(ScriptsRun, ANewRecordRunsTheCreateScriptItsSpecHolds) {
     HV_LOADED_DATABASE(database);
     auto* spec = new HVObjectSpec("Created");
     spec->add_var_spec(new HVVarSpec("ran", "no", false, false, false, false, false, 'n', ""));
-    ASSERT_EQ(database->add_objectspec(spec), HVErrC_ok);
+    ASSERT_EQ(database->specs()->add_objectspec(spec), HVErrC_ok);
     spec->add_script(trusted("on_create", "HVSet('ran', 'yes');"));
     const struct {
         bool held;

@@ -1,5 +1,6 @@
 // Which scripts run: trusted texts only; held scripts never reach a native.
 #include "LibCore/error/hverrorcodes.h"
+#include "LibDatabase/db/script/hvdbscripts.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/scripttestsupport.h"
 #include "tests/support/hometestsupport.h"
@@ -42,12 +43,12 @@ TEST_F(ScriptsTrust, AtStartupHeldScriptsAreOfferedOnce) {
     arrived("on_startup", kBusyScript);
     arrived("on_other", "HVGuiCall('z');");
     m_hooks.m_allow = false;
-    EXPECT_FALSE(is_error(m_database->run_script_event_all("startup")));
+    EXPECT_FALSE(is_error(m_database->scripts()->run_script_event_all("startup")));
     EXPECT_EQ(m_hooks.m_calls, std::vector<std::string>{"held 2"});
     EXPECT_EQ(static_cast<int>(m_actions.m_calls.size()), 0);
     // A refusal is not asked again in this run.
     m_hooks.m_calls.clear();
-    EXPECT_FALSE(is_error(m_database->run_script_event_all("startup")));
+    EXPECT_FALSE(is_error(m_database->scripts()->run_script_event_all("startup")));
     EXPECT_TRUE(m_hooks.m_calls.empty());
     EXPECT_EQ(HVScriptTrust::instance().held_scripts(*m_database).size(), 2u);
 }
@@ -55,7 +56,7 @@ TEST_F(ScriptsTrust, AtStartupHeldScriptsAreOfferedOnce) {
 TEST_F(ScriptsTrust, AllowedAtStartupTheyRunAndStayTrusted) {
     arrived("on_startup", "HVGuiCall('a');");
     m_hooks.m_allow = true;
-    EXPECT_FALSE(is_error(m_database->run_script_event_all("startup")));
+    EXPECT_FALSE(is_error(m_database->scripts()->run_script_event_all("startup")));
     EXPECT_EQ(m_hooks.m_calls, std::vector<std::string>{"held 1"});
     EXPECT_EQ(static_cast<int>(m_actions.m_calls.size()), 1);
     HVScriptTrust::instance().forget();
@@ -65,7 +66,7 @@ TEST_F(ScriptsTrust, AllowedAtStartupTheyRunAndStayTrusted) {
 TEST_F(ScriptsTrust, WithoutHooksHeldScriptsStayHeld) {
     set_script_hooks(nullptr);
     arrived("on_startup", "HVGuiCall('a');");
-    EXPECT_FALSE(is_error(m_database->run_script_event_all("startup")));
+    EXPECT_FALSE(is_error(m_database->scripts()->run_script_event_all("startup")));
     EXPECT_EQ(static_cast<int>(m_actions.m_calls.size()), 0);
     EXPECT_EQ(HVScriptTrust::instance().held_scripts(*m_database).size(), 1u);
 }

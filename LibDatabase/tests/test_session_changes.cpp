@@ -5,7 +5,10 @@
 // with a scan of every record.
 #include <gtest/gtest.h>
 
+#include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/hvdbtree.h"
 #include "LibDatabase/db/hvupdatecounter.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/tests/sessiontestsupport.h"
 #include "LibObject/object/hvserialisationentry.h"
 
@@ -42,7 +45,7 @@ std::vector<int> scanned_ids(const HVDatabase& database, int mark) {
 
 std::vector<int> logged_ids(const HVDatabase& database, int mark) {
     std::vector<int> ids;
-    for (const HVDBObject* record : database.records_changed_since(mark)) ids.push_back(record->id());
+    for (const HVDBObject* record : database.changes()->records_changed_since(mark)) ids.push_back(record->id());
     return ids;
 }
 
@@ -107,7 +110,7 @@ TEST(SessionChanges, EveryStepHoldsWhatAScanOfAllRecordsFinds) {
              return edit_record(db, added.back(), "7", "Added");
          }},
         {"a child moved", [&] {
-             return db.move_object(db.find_object(tree.children[0]), db.find_object(tree.parents[1]), std::string());
+             return db.tree()->move_object(db.find_object(tree.children[0]), db.find_object(tree.parents[1]), std::string());
          }},
         {"a child deleted", [&] { return db.delete_object(tree.children[1], "Deleted"); }},
         {"a record renumbered", [&] {
@@ -117,14 +120,14 @@ TEST(SessionChanges, EveryStepHoldsWhatAScanOfAllRecordsFinds) {
              return status;
          }},
         {"the renumbered record edited", [&] { return edit_record(db, renumbered, "8", "Prayed"); }},
-        {"undone", [&] { return db.undo(); }},
-        {"redone", [&] { return db.redo(); }},
+        {"undone", [&] { return db.session()->undo(); }},
+        {"redone", [&] { return db.session()->redo(); }},
         {"an edit after the redo", [&] { return edit_record(db, tree.lone, "9", "Prayed"); }},
         {"a full save", [&] { return db.save(true, false, false); }},
         {"an edit after the save", [&] { return edit_record(db, tree.parents[0], "10", "Prayed"); }},
         {"a record replaced", [&] {
              hvtest::TestNode* node = new hvtest::TestNode();
-             const int status = db.replace_object(tree.children[2], node, "CH", std::string(), -1, std::string());
+             const int status = db.tree()->replace_object(tree.children[2], node, "CH", std::string(), -1, std::string());
              if (is_error(status)) delete node;
              return is_error(status) ? status : edit_record(db, tree.children[2], "11", "Replaced");
          }},
@@ -148,14 +151,14 @@ TEST(SessionChanges, EveryStepHoldsWhatAScanOfAllRecordsFinds) {
             SCOPED_TRACE("since " + std::to_string(mark));
             const std::string scanned = scanned_step(db, mark);
             EXPECT_EQ(partial_write(db, mark), scanned);
-            EXPECT_EQ(db.has_changes_since(mark, false), !scanned.empty());
+            EXPECT_EQ(db.changes()->has_changes_since(mark, false), !scanned.empty());
             EXPECT_EQ(logged_ids(db, mark), scanned_ids(db, mark));
         }
     }
     // Nothing changed after the last mark that the scan does not see either.
     const int now = HVUpdateCounter::main_counter(false);
-    EXPECT_FALSE(db.has_changes_since(now, false));
-    EXPECT_TRUE(db.records_changed_since(now).empty());
+    EXPECT_FALSE(db.changes()->has_changes_since(now, false));
+    EXPECT_TRUE(db.changes()->records_changed_since(now).empty());
     EXPECT_EQ(partial_write(db, now), "");
 
     // The steps read back as what the database held.

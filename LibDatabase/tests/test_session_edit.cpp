@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvdbtree.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/tests/sessiontestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 
@@ -70,8 +72,8 @@ TEST(SessionEdit, ReadOnlyRefusesSessionWritesAndUndo) {
     }
     std::unique_ptr<HVDatabase> database = file.open(true);
     ASSERT_TRUE(database->can_undo());
-    for (auto call : {+[](HVDatabase& d) { d.write_session_step("A"); }, +[](HVDatabase& d) { d.undo(); },
-                      +[](HVDatabase& d) { d.delete_session_files(""); }})
+    for (auto call : {+[](HVDatabase& d) { d.session()->write_session_step("A"); }, +[](HVDatabase& d) { d.session()->undo(); },
+                      +[](HVDatabase& d) { d.session()->delete_session_files(""); }})
         EXPECT_EQ(thrown_message([&] { call(*database); }), "This database was opened read-only.");
     EXPECT_EQ(sessiontest::value(*database, file.ids[0]), "1");
 }
@@ -136,7 +138,7 @@ TEST(SessionEdit, ADeleteTurnsLiveDescendantsIntoTombstonesAndStampsTheParent) {
     for (int id : {parent, children[0], children[1], children[2], oldTombstone})
         EXPECT_EQ(database->find_object(id)->state(), 'D') << id;
     EXPECT_GT(database->find_object(top)->last_update(), before);
-    EXPECT_EQ(database->last_structure_change(), database->find_object(top)->last_update());
+    EXPECT_EQ(database->tree()->last_structure_change(), database->find_object(top)->last_update());
     EXPECT_EQ(database->find_object(top)->state(), 'N');
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/journal/hvdbjournal.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/tests/sessiontestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/iosseamtestsupport.h"
@@ -95,16 +96,16 @@ TEST(SessionJournal, ACommitSyncsItsSealedStepAndThenAppendsItsIndexEntry) {
 TEST(SessionJournal, UndoRedoAndANewCommitAfterAnUndo) {
     SessionFile file("journalundo", 2);
     std::unique_ptr<HVDatabase> database = file.open();
-    ASSERT_EQ(database->undo(), HVErrC_ok) << "nothing to undo does nothing";
+    ASSERT_EQ(database->session()->undo(), HVErrC_ok) << "nothing to undo does nothing";
     ASSERT_EQ(edit(*database, file, 0, "1", "Prayed"), HVErrC_ok);
     ASSERT_EQ(edit(*database, file, 1, "2", "Edit Prayer"), HVErrC_ok);
-    ASSERT_EQ(database->undo(), HVErrC_ok);
+    ASSERT_EQ(database->session()->undo(), HVErrC_ok);
     EXPECT_EQ(values(*database, file), "1 0");
     EXPECT_EQ(database->redo_label(), "Edit Prayer");
     EXPECT_EQ(database->undo_label(), "Prayed");
-    ASSERT_EQ(database->redo(), HVErrC_ok);
+    ASSERT_EQ(database->session()->redo(), HVErrC_ok);
     EXPECT_EQ(values(*database, file), "1 2");
-    ASSERT_EQ(database->undo(), HVErrC_ok);
+    ASSERT_EQ(database->session()->undo(), HVErrC_ok);
     ASSERT_EQ(edit(*database, file, 0, "3", "Mark Review"), HVErrC_ok);
     EXPECT_FALSE(database->can_redo());
     EXPECT_EQ(values(*database, file), "3 0");
@@ -134,19 +135,19 @@ TEST(SessionJournal, UndoReadsTheMainFileBeforeTheFirstFullSaveAndTheBaseAfterIt
     // alone would read none.
     database->journal()->read_again_on_undo(true);
     ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
-    std::vector<std::string> opened = opened_by([&] { ASSERT_EQ(database->undo(), HVErrC_ok); });
+    std::vector<std::string> opened = opened_by([&] { ASSERT_EQ(database->session()->undo(), HVErrC_ok); });
     EXPECT_TRUE(holds(opened, file.path));
     EXPECT_FALSE(holds(opened, base));
-    ASSERT_EQ(database->redo(), HVErrC_ok);
+    ASSERT_EQ(database->session()->redo(), HVErrC_ok);
     ASSERT_EQ(database->save(true, false, false), HVErrC_ok);
     ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok);
     const std::string session = file.session();
     EXPECT_EQ(session.find("HVDatabase:7685", 1), std::string::npos) << "one magic line: " << session;
-    opened = opened_by([&] { ASSERT_EQ(database->undo(), HVErrC_ok); });
+    opened = opened_by([&] { ASSERT_EQ(database->session()->undo(), HVErrC_ok); });
     EXPECT_TRUE(holds(opened, base));
     EXPECT_FALSE(holds(opened, file.path));
     EXPECT_EQ(values(*database, file), "1 0");
-    ASSERT_EQ(database->undo(), HVErrC_ok);
+    ASSERT_EQ(database->session()->undo(), HVErrC_ok);
     EXPECT_EQ(values(*database, file), "0 0") << "the base holds the state before the first step";
 }
 
@@ -156,12 +157,12 @@ TEST(SessionJournal, APendingChangeSurvivesAnUndoOfTheStepTheUndoNamed) {
     ASSERT_EQ(edit(*database, file, 0, "1", "Prayed"), HVErrC_ok);
     ASSERT_EQ(edit(*database, file, 1, "2", ""), HVErrC_ok);
     ASSERT_EQ(database->undo_label(), "Prayed");
-    ASSERT_EQ(database->undo(), HVErrC_ok);
+    ASSERT_EQ(database->session()->undo(), HVErrC_ok);
     EXPECT_EQ(values(*database, file), "0 2");
     EXPECT_EQ(database->redo_label(), "Prayed");
     EXPECT_EQ(database->undo_label(), "Other changes");
     EXPECT_EQ(values(*file.open(true), file), "0 2");
-    ASSERT_EQ(database->redo(), HVErrC_ok);
+    ASSERT_EQ(database->session()->redo(), HVErrC_ok);
     EXPECT_EQ(values(*database, file), "1 2");
 }
 
@@ -171,7 +172,7 @@ TEST(SessionJournal, ReplaySkipsUndoneStepsAndStepsWithoutTheirIndexEntry) {
         std::unique_ptr<HVDatabase> database = file.open();
         ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
         ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok);
-        ASSERT_EQ(database->undo(), HVErrC_ok);
+        ASSERT_EQ(database->session()->undo(), HVErrC_ok);
         ASSERT_EQ(edit(*database, file, 2, "3", "C"), HVErrC_ok);
         // The process dies here: nothing is unloaded.
         database.reset();
@@ -179,7 +180,7 @@ TEST(SessionJournal, ReplaySkipsUndoneStepsAndStepsWithoutTheirIndexEntry) {
     EXPECT_EQ(values(*file.open(true), file), "1 0 3");
     std::unique_ptr<HVDatabase> reopened = file.open();
     EXPECT_EQ(reopened->undo_label(), "C");
-    ASSERT_EQ(reopened->undo(), HVErrC_ok);
+    ASSERT_EQ(reopened->session()->undo(), HVErrC_ok);
     EXPECT_EQ(values(*reopened, file), "1 0 0");
     EXPECT_EQ(reopened->undo_label(), "A") << "a replayed session leaves nothing waiting for a step";
     EXPECT_EQ(reopened->redo_label(), "C");
@@ -498,7 +499,7 @@ TEST(SessionJournal, DeletingTheSessionFilesOfANamedDatabase) {
     ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
     ASSERT_TRUE(file_exists(file.session_path()));
     HVDatabase other(sessiontest::kAppType);
-    ASSERT_EQ(other.delete_session_files(file.path), HVErrC_ok);
+    ASSERT_EQ(other.session()->delete_session_files(file.path), HVErrC_ok);
     EXPECT_FALSE(file_exists(file.session_path()));
 }
 

@@ -3,6 +3,8 @@
 // failed index write.
 #include <gtest/gtest.h>
 
+#include "LibDatabase/db/journal/hvdbsession.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "LibDatabase/tests/sessiontestsupport.h"
 #include "tests/support/iosseamtestsupport.h"
@@ -68,13 +70,13 @@ TEST_P(NewFileUndo, WorksFromTheFirstEditAndReopensAlike) {
     ASSERT_FALSE(reltest::edit(*database, id, "a", "A").failed());
     if (c.saveFirstEdit) SESSION_OK(database->save(true, true, true));
     ASSERT_FALSE(reltest::edit(*database, id, "b", "B").failed());
-    SESSION_OK(database->undo());
+    SESSION_OK(database->session()->undo());
     EXPECT_EQ(state_of(*database), note_state(id, c.afterOneUndo));
-    SESSION_OK(database->undo());
+    SESSION_OK(database->session()->undo());
     EXPECT_EQ(state_of(*database), note_state(id, c.afterTwoUndos));
     EXPECT_EQ(reltest::reopened_state(file), state_of(*database));
-    SESSION_OK(database->redo());
-    SESSION_OK(database->redo());
+    SESSION_OK(database->session()->redo());
+    SESSION_OK(database->session()->redo());
     EXPECT_EQ(state_of(*database), note_state(id, "b"));
 }
 
@@ -94,14 +96,14 @@ TEST_P(NewFileUndoFloor, StopsAtTheFileAsCreatedWithItsDefaultSpecs) {
     const int id = reltest::add_records(*database, 1).at(0);
     ASSERT_FALSE(reltest::edit(*database, id, "a", "Add").failed());
     int undos = 0;
-    for (; database->can_undo() && undos < 5; ++undos) SESSION_OK(database->undo());
+    for (; database->can_undo() && undos < 5; ++undos) SESSION_OK(database->session()->undo());
     EXPECT_EQ(undos, 1);
     EXPECT_EQ(state_of(*database), "");
-    EXPECT_NE(database->find_spec_by_name("Default"), nullptr);
-    EXPECT_NE(database->find_spec_by_name("TopLevel"), nullptr);
+    EXPECT_NE(database->specs()->find_spec_by_name("Default"), nullptr);
+    EXPECT_NE(database->specs()->find_spec_by_name("TopLevel"), nullptr);
     EXPECT_EQ(reltest::reopened_state(file), "");
     ASSERT_TRUE(database->can_redo());
-    SESSION_OK(database->redo());
+    SESSION_OK(database->session()->redo());
     EXPECT_EQ(state_of(*database), note_state(id, "a"));
     EXPECT_FALSE(database->can_redo());
 }
@@ -128,8 +130,8 @@ TEST_P(UndoneAddNextId, AgreesWithACrashReopen) {
         ASSERT_FALSE(reltest::edit(database, first, "a", "Add").failed());
         added = reltest::add_records(database, 1).at(0);
         ASSERT_FALSE(reltest::edit(database, added, "b", "Add").failed());
-        SESSION_OK(database.undo());
-        if (redone) SESSION_OK(database.redo());
+        SESSION_OK(database.session()->undo());
+        if (redone) SESSION_OK(database.session()->redo());
         inMemory = database.next_id();
         // The process dies here: nothing is unloaded.
     }
@@ -153,7 +155,7 @@ TEST(SessionUndo, KeepsWhatOnlyAFullSaveWrote) {
     ASSERT_EQ(edit(*database, file, 1, "5", ""), HVErrC_ok);
     SESSION_OK(database->save(true, false, false));
     ASSERT_EQ(edit(*database, file, 2, "2", "Prayed"), HVErrC_ok);
-    SESSION_OK(database->undo());
+    SESSION_OK(database->session()->undo());
     EXPECT_EQ(values(*database, file), "1 5 0");
     SESSION_OK(database->save(true, false, false));
     database.reset();
@@ -176,11 +178,11 @@ TEST(SessionUndo, AfterACrashEveryOfferedUndoUndoesItsStep) {
     const char* const after[] = {"1 2 0", "1 0 0", "0 0 0"};
     for (const char* expected : after) {
         ASSERT_TRUE(database->can_undo()) << expected;
-        SESSION_OK(database->undo());
+        SESSION_OK(database->session()->undo());
         EXPECT_EQ(values(*database, file), expected);
     }
     EXPECT_FALSE(database->can_undo());
-    SESSION_OK(database->redo());
+    SESSION_OK(database->session()->redo());
     EXPECT_EQ(values(*database, file), "1 0 0");
 }
 
@@ -213,7 +215,7 @@ TEST(SessionUndo, AJournalKeptAsideAtOpenLeavesUndoToTheMainFile) {
         ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
         SESSION_OK(database->save(true, false, false));
         // Undone after the save that wrote it: the open rebuilds from the base.
-        SESSION_OK(database->undo());
+        SESSION_OK(database->session()->undo());
         // The process dies here: nothing is unloaded.
     }
     const std::string base = companion_file_path(file.path) + ".hvdbbase";
@@ -226,7 +228,7 @@ TEST(SessionUndo, AJournalKeptAsideAtOpenLeavesUndoToTheMainFile) {
     EXPECT_FALSE(file_exists(base));
     EXPECT_EQ(read_file(base + ".bad"), "not a database\n") << "the base goes aside with its journal";
     ASSERT_EQ(edit(database, file, 0, "2", "B"), HVErrC_ok);
-    SESSION_OK(database.undo());
+    SESSION_OK(database.session()->undo());
     EXPECT_EQ(values(database, file), "1");
     EXPECT_TRUE(database.is_loaded());
 }
@@ -238,11 +240,11 @@ TEST(SessionUndo, AFailedIndexWriteLeavesTheStepAsItWas) {
     SessionFile file("undofailedindex", 2);
     std::unique_ptr<HVDatabase> database = file.open();
     ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
-    SESSION_OK(database->undo());
+    SESSION_OK(database->session()->undo());
     {
         HVTestIosSeam seam;
         seam.fail_kind(HVIosSeam::Write, ENOSPC);
-        EXPECT_TRUE(reltest::attempt([&] { return database->redo(); }).failed());
+        EXPECT_TRUE(reltest::attempt([&] { return database->session()->redo(); }).failed());
     }
     EXPECT_EQ(database->redo_label(), "A");
     EXPECT_EQ(values(*database, file), "0 0");
@@ -265,7 +267,7 @@ TEST(SessionUndo, ACommitWhoseIndexEntryFailedIsNotOfferedForUndo) {
         EXPECT_TRUE(reltest::attempt([&] { return edit(*database, file, 1, "2", "B"); }).failed());
     }
     EXPECT_EQ(database->undo_label(), "A");
-    SESSION_OK(database->undo());
+    SESSION_OK(database->session()->undo());
     EXPECT_EQ(values(*database, file), "0 2");
     EXPECT_EQ(database->undo_label(), "Other changes");
     database.reset();
@@ -287,10 +289,10 @@ TEST(SessionUndo, WithoutTheBaseUndoReachesBackOnlyToTheLastSave) {
     ASSERT_EQ(delete_file(base, true), HVErrC_ok);
     std::unique_ptr<HVDatabase> database = file.open();
     EXPECT_EQ(database->undo_label(), "B");
-    SESSION_OK(database->undo());
+    SESSION_OK(database->session()->undo());
     EXPECT_EQ(values(*database, file), "1 0");
     EXPECT_FALSE(database->can_undo());
-    SESSION_OK(database->redo());
+    SESSION_OK(database->session()->redo());
     EXPECT_EQ(values(*database, file), "1 2");
 }
 
@@ -312,7 +314,7 @@ TEST(SessionUndo, ANewSessionDoesNotTakeUpABaseLeftBefore) {
     }
     EXPECT_FALSE(file_exists(base)) << "the new session's first step removed it";
     std::unique_ptr<HVDatabase> database = file.open();
-    SESSION_OK(database->undo());
+    SESSION_OK(database->session()->undo());
     EXPECT_EQ(values(*database, file), "9");
 }
 
@@ -337,7 +339,7 @@ TEST(SessionUndo, ASaveWhoseJournalStepFailsStillSavesAndUndoStopsThere) {
     EXPECT_FALSE(database->can_undo());
     EXPECT_FALSE(file_exists(companion_file_path(file.path) + ".hvdbbase"));
     ASSERT_EQ(edit(*database, file, 0, "2", "B"), HVErrC_ok);
-    SESSION_OK(database->undo());
+    SESSION_OK(database->session()->undo());
     EXPECT_EQ(values(*database, file), "1 5");
     database.reset();
     EXPECT_EQ(values(*file.open(true), file), "1 5");
@@ -351,7 +353,7 @@ TEST(SessionUndo, AfterASaveWhoseJournalStepFailedUndoGivesBackWhatTheSaveWrote)
     std::unique_ptr<HVDatabase> database = file.open();
     ASSERT_NO_FATAL_FAILURE(save_without_its_step(*database, file, 0));
     ASSERT_EQ(edit(*database, file, 0, "2", "B"), HVErrC_ok);
-    SESSION_OK(database->undo());
+    SESSION_OK(database->session()->undo());
     EXPECT_EQ(values(*database, file), "5 0");
     database.reset();
     EXPECT_EQ(values(*file.open(true), file), "5 0");
@@ -380,8 +382,8 @@ TEST(SessionUndo, StepsUndoneOrRedoneAfterASaveReopenAsMemoryHoldsThem) {
             if (*op == 'a') { ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok); }
             if (*op == 'b') { ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok); }
             if (*op == 's') SESSION_OK(database->save(true, false, false));
-            if (*op == 'u') SESSION_OK(database->undo());
-            if (*op == 'r') SESSION_OK(database->redo());
+            if (*op == 'u') SESSION_OK(database->session()->undo());
+            if (*op == 'r') SESSION_OK(database->session()->redo());
         }
         ASSERT_EQ(values(*database, file), c.values);
         database.reset();
@@ -404,8 +406,8 @@ TEST(SessionUndo, AStepRedoneAfterASaveReopensRedoneAfterTheIndexIsWrittenWhole)
             if (*op == 'a') { ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok); }
             if (*op == 'b') { ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok); }
             if (*op == 's') SESSION_OK(database->save(true, false, false));
-            if (*op == 'u') SESSION_OK(database->undo());
-            if (*op == 'r') SESSION_OK(database->redo());
+            if (*op == 'u') SESSION_OK(database->session()->undo());
+            if (*op == 'r') SESSION_OK(database->session()->redo());
         }
         const std::string redone = values(*database, file);
         database.reset();

@@ -6,7 +6,9 @@
 // opened afresh holds the same records.
 #include <gtest/gtest.h>
 
+#include "LibDatabase/db/hvdbtree.h"
 #include "LibDatabase/db/journal/hvdbjournal.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "LibDate/date/hvfixedclock.h"
 
@@ -95,8 +97,8 @@ public:
         if (pick < 9) return remove();
         if (pick < 11) return move();
         if (pick < 12) return named("save", [](HVDatabase& database) { return database.save(true, false, false); });
-        if (pick < 16) return named("undo", [](HVDatabase& database) { return database.undo(); });
-        if (pick < 19) return named("redo", [](HVDatabase& database) { return database.redo(); });
+        if (pick < 16) return named("undo", [](HVDatabase& database) { return database.session()->undo(); });
+        if (pick < 19) return named("redo", [](HVDatabase& database) { return database.session()->redo(); });
         return crash();
     }
 
@@ -105,8 +107,8 @@ public:
     std::string saved_then_back() {
         m_clock.advance_seconds(1);
         both("save", [](HVDatabase& database) { return database.save(true, false, false); });
-        if (m_random() % 3 == 0) return "save, " + named("redo", [](HVDatabase& database) { return database.redo(); });
-        return "save, " + named("undo", [](HVDatabase& database) { return database.undo(); });
+        if (m_random() % 3 == 0) return "save, " + named("redo", [](HVDatabase& database) { return database.session()->redo(); });
+        return "save, " + named("undo", [](HVDatabase& database) { return database.session()->undo(); });
     }
 
     // One random operation, or, one time in three, a save and an undo or redo.
@@ -198,9 +200,9 @@ private:
     std::string move() {
         const int id = pick_record();
         const int to = m_random() % 3 == 0 ? m_root : pick_record();
-        if (id < 0 || to < 0 || to == id || database().is_descendant_of(to, id)) return "no move";
+        if (id < 0 || to < 0 || to == id || database().tree()->is_descendant_of(to, id)) return "no move";
         both("move", [&](HVDatabase& database) {
-            const int moved = database.move_object(database.find_object(id), database.find_object(to), "");
+            const int moved = database.tree()->move_object(database.find_object(id), database.find_object(to), "");
             return is_error(moved) ? moved : database.save_changes("Move");
         });
         return "move " + std::to_string(id) + " below " + std::to_string(to);
@@ -317,9 +319,9 @@ void undo_and_redo_without_reading(const std::string& name, bool saving) {
     const std::string baseText = saving ? hvtest::read_file(base) : std::string();
     hvtest::write_file(file, "not a database\n");
     if (saving) hvtest::write_file(base, "not a database\n");
-    const Attempt undone = attempt([&] { return database->undo(); });
-    const Attempt redone = attempt([&] { return database->redo(); });
-    const Attempt undoneAgain = attempt([&] { return database->undo(); });
+    const Attempt undone = attempt([&] { return database->session()->undo(); });
+    const Attempt redone = attempt([&] { return database->session()->redo(); });
+    const Attempt undoneAgain = attempt([&] { return database->session()->undo(); });
     hvtest::write_file(file, text);
     if (saving) hvtest::write_file(base, baseText);
     EXPECT_FALSE(undone.failed()) << undone.text();

@@ -6,6 +6,7 @@
 #include "LibCore/fileutils/hviosseam.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/tests/snapshottestsupport.h"
 #include "tests/support/iosseamtestsupport.h"
 
@@ -65,7 +66,7 @@ TEST_F(SnapshotRestore, AMissingSnapshotChangesNothing) {
     EXPECT_EQ(200000 + HVErrC_FileOpen, restored.status);
     EXPECT_EQ("Could not open " + missing + ".", restored.message);
     EXPECT_EQ(m_editedState, state());
-    EXPECT_TRUE(m_database->has_session_file(std::string()));
+    EXPECT_TRUE(m_database->session()->has_session_file(std::string()));
     EXPECT_FALSE(file_exists(safety_name()));
 }
 
@@ -78,7 +79,7 @@ TEST_F(SnapshotRestore, TheSnapshotIsLoadedAndTheSafetyCopyHoldsTheDataBefore) {
     EXPECT_EQ(m_file, m_database->file_name());
     EXPECT_EQ(m_editedState, snaptest::file_state(m_safetyCopy));
     EXPECT_EQ(m_snapshotState, snaptest::file_state(m_file));
-    EXPECT_FALSE(m_database->has_session_file(std::string())) << "the old session is not replayed over it";
+    EXPECT_FALSE(m_database->session()->has_session_file(std::string())) << "the old session is not replayed over it";
     // Work goes on with the restored data.
     ASSERT_FALSE(reltest::edit(*m_database, m_ids[1], "b1").failed());
     EXPECT_EQ(notes("v0", "b1"), reltest::reopened_state(m_file));

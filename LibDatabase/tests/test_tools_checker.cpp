@@ -2,10 +2,12 @@
 // incremental passes and the rules that decide when a pass runs.
 #include "LibDatabase/db/check/hvdbchecker.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/sync/hvexternaldb.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/hvupdatecounter.h"
 #include "LibDatabase/db/hvvariable.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "tests/support/errorcapturetestsupport.h"
@@ -44,7 +46,7 @@ protected:
             TestNode* node = new TestNode()) {
         const int status = database->add_object(node, parent, parent == nullptr ? std::string() : "CH",
                                                 parent == nullptr ? std::string() : memberTag,
-                                                database->spec_id_by_name(specName), std::string(), -1);
+                                                database->specs()->spec_id_by_name(specName), std::string(), -1);
         EXPECT_EQ(status, HVErrC_ok);
         return node->id();
     }
@@ -225,7 +227,7 @@ TEST_F(CheckerTest, ALockedRecordIsPassedOverUntilItsEditEnds) {
 TEST_F(CheckerTest, FlaggedCopiesGiveOneCloudNoticeEachOnTheDatabase) {
     for (const char* name : {"one", "two", "three"}) {
         HVExternalDB* copy = nullptr;
-        ASSERT_EQ(database->link_external(1, name, 0, &copy), HVErrC_ok);
+        ASSERT_EQ(database->linked()->link_external(1, name, 0, &copy), HVErrC_ok);
         ASSERT_NE(copy, nullptr);
         copy->set_db_warning(std::string(name) != "two");
     }

@@ -2,8 +2,10 @@
 // name, automatic saving and the cloud button's two questions.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/hvdbmanager.h"
 #include "LibDatabase/db/sync/hvexternaldb.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "tests/support/apptestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
@@ -119,7 +121,7 @@ TEST_F(DBManagerDatabase, AutoSaveWritesNothingUnlessLoadedChangedAndOn) {
     EXPECT_EQ(idle.auto_save(true), HVErrC_ok);
     HVDBManager manager(database.get());
     hvtest::add_node(*database, nullptr);
-    ASSERT_TRUE(database->changed_since_full_write());
+    ASSERT_TRUE(database->changes()->changed_since_full_write());
     database->set_auto_save(false);
     EXPECT_EQ(manager.auto_save(false), HVErrC_ok);
     EXPECT_FALSE(HVError::instance()->has_detail());
@@ -132,7 +134,7 @@ TEST_F(DBManagerDatabase, TheCloudQuestionsAskForCopiesAndChanges) {
     hvtest::add_node(*database, nullptr);
     EXPECT_FALSE(manager.needs_push());
     HVExternalDB* copy = nullptr;
-    ASSERT_EQ(database->link_external(1, "copy", 0, &copy), HVErrC_ok);
+    ASSERT_EQ(database->linked()->link_external(1, "copy", 0, &copy), HVErrC_ok);
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(manager.has_external());
     EXPECT_TRUE(manager.needs_push());

@@ -2,8 +2,11 @@
 // after every committed edit of a table, and every undo and redo of one, each
 // record's variables equal those of a twin database whose full recalculation
 // evaluates every record.
+#include "LibDatabase/db/hvdbtree.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
 #include "LibDatabase/db/journal/hvdbjournal.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/databasetestsupport.h"
@@ -83,7 +86,7 @@ struct Twin {
     int spec(const std::string& name, const char* text) {
         HVObjectSpec* spec = new HVObjectSpec(name);
         spec->set_text(text);
-        if (is_error(database.add_objectspec(spec)) || is_error(database.definitions()->resolve_spec(spec, nullptr))) return -1;
+        if (is_error(database.specs()->add_objectspec(spec)) || is_error(database.definitions()->resolve_spec(spec, nullptr))) return -1;
         return spec->id();
     }
     int add(HVDBObject* parent, int specId) {
@@ -113,7 +116,7 @@ struct Twin {
         add(nullptr, child);      // 5: moved below 6
         add(nullptr, parent);     // 6
         add(at(5), grandchild);   // 7
-        if (ids.size() != 8 || is_error(database.move_object(at(5), at(6), std::string()))) return false;
+        if (ids.size() != 8 || is_error(database.tree()->move_object(at(5), at(6), std::string()))) return false;
         return !is_error(database.evaluate_all(-1, true));
     }
 
@@ -267,7 +270,7 @@ struct UndoTwins {
     // An undo (or a redo) of both; false when one fails.
     bool undo_or_redo(bool undo) {
         for (HVDatabase* database : {&incremental, static_cast<HVDatabase*>(&full)})
-            if (is_error(undo ? database->undo() : database->redo())) return false;
+            if (is_error(undo ? database->session()->undo() : database->session()->redo())) return false;
         return true;
     }
 };

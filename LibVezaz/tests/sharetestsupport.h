@@ -14,6 +14,7 @@
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/log/hvlog.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/db/sync/hvexternaldb.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
@@ -220,7 +221,7 @@ protected:
     }
     void link(int host, int kind = 'l') {
         as(host);
-        ASSERT_FALSE(is_error(m_db[host]->link_external(kind, kFile, 0, nullptr))) << message();
+        ASSERT_FALSE(is_error(m_db[host]->linked()->link_external(kind, kFile, 0, nullptr))) << message();
     }
     // The other computer starts from a copy of this one's file, as a user who
     // carries the file over does.
@@ -243,7 +244,7 @@ protected:
         int status = HVErrC_ok;
         const std::string failure = thrown([&] {
             db(host).linked()->changed_elsewhere();
-            status = db(host).linked()->pull_all(!db(host).changed_since_full_write());
+            status = db(host).linked()->pull_all(!db(host).changes()->changed_since_full_write());
         });
         EXPECT_EQ(failure, "");
         return status;

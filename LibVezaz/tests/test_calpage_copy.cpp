@@ -1,6 +1,7 @@
 // The calorie day page's copies, its dump and its life beside the vezaz: a copy
 // outlives its source, and an undo that frees the measurements the page showed
 // leaves it empty until the next pass.
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibVezaz/tests/caltotalstestsupport.h"
 #include "LibVezaz/tests/entrytestsupport.h"
@@ -143,13 +144,13 @@ TEST(CalPageLife, AnUndoThatFreesTheMeasurementsEmptiesThePage) {
     const HVDate shown = page.date();
 
     ASSERT_TRUE(vezaz.can_undo());
-    ASSERT_EQ(vezaz.undo(), 0);
+    ASSERT_EQ(vezaz.session()->undo(), 0);
     EXPECT_EQ(page.m_measurement.size(), 0);
     EXPECT_NE(dump_of_page(page), std::string());
     EXPECT_EQ(page.date(), shown) << "the page still shows its day";
     ASSERT_EQ(manager.recalculate(0), 0);
     EXPECT_EQ(page.m_measurement.size(), 0);
-    ASSERT_EQ(vezaz.redo(), 0);
+    ASSERT_EQ(vezaz.session()->redo(), 0);
     ASSERT_EQ(manager.recalculate(0), 0);
     EXPECT_EQ(page.m_measurement.size(), 2);
     EXPECT_NE(dump_of_page(page), std::string());

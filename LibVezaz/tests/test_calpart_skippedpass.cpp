@@ -4,6 +4,7 @@
 // leaves: every target's figures, the inputs' totals, recency and ratings, the
 // fasting ratios, the day page, the reminders and the change stamps.
 #include "LibCore/debug/hvdump.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibGui/base/data/hvnotifyitem.h"
 #include "LibVezaz/tests/caltotalstestsupport.h"
 #include "LibVezaz/vezaz/cal/hvcalmaintenance.h"
@@ -44,7 +45,7 @@ public:
         HVCalMgr& mgr = manager();
         std::ostringstream out;
         // A pass marks nothing changed that a pass before it already left so.
-        out << vezaz().max_change_count() << '\n';
+        out << vezaz().changes()->max_change_count() << '\n';
         for (int i = 0; i < mgr.target_count(); ++i) {
             const HVDCalTarget* t = mgr.target_at(i);
             if (t == nullptr) continue;

@@ -1,6 +1,7 @@
 // The setters of the user profile and calorie settings, and of single targets:
 // what they change, when they mark the vezaz for saving, and the set-up step
 // that is saved at once.
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibVezaz/tests/calrecordstestsupport.h"
 #include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
@@ -117,7 +118,7 @@ protected:
         EXPECT_EQ("", hvtest::thrown_message([&] { EXPECT_EQ(0, m_database->create(m_file, false)); }));
         return static_cast<HVVezaz&>(*m_database);
     }
-    std::string session() const { return hvtest::read_file(m_database->session_file_path(m_file)); }
+    std::string session() const { return hvtest::read_file(m_database->session()->session_file_path(m_file)); }
 };
 
 TEST_F(CalSettersSetUp, SettingUpSavesOneStepThatReachesTheFile) {

@@ -2,6 +2,7 @@
 // are the texts its fields give by name: for every name the vezaz gives its
 // specs, names no entry answers and association forms, on entries of every
 // kind, with varied field values and locales.
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/hvsystemkeys.h"
 #include "LibDatabase/db/hvvariable.h"
@@ -46,7 +47,7 @@ protected:
     std::vector<HVDEntry*> entries_of_every_kind() {
         std::vector<HVDEntry*> entries;
         auto add = [&](HVDEntry* entry, const char* tag, const char* specName) {
-            const int spec = specName[0] == '\0' ? -1 : m_vezaz->spec_id_by_name(specName);
+            const int spec = specName[0] == '\0' ? -1 : m_vezaz->specs()->spec_id_by_name(specName);
             EXPECT_EQ(0, m_vezaz->add_object(entry, m_vezaz.get(), tag, tag, spec, std::string(), -1));
             entries.push_back(entry);
         };

@@ -1,5 +1,6 @@
 // A finance query that outlives a read of the data (undo reads it again and
 // frees the records) answers from the records of the new read.
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/query/hvqueryfield.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibVezaz/tests/finmgrtestsupport.h"
@@ -64,7 +65,7 @@ TEST_F(FinQueryReread, AnUndoneDeleteIsCountedAgain) {
         EXPECT_EQ(account_total(query, accountId), "$-60.00");
         ASSERT_EQ(vezaz().delete_object(ids[1], "Delete Transaction"), 0);
         EXPECT_EQ(account_total(query, accountId), "$-40.00");
-        ASSERT_EQ(vezaz().undo(), 0);
+        ASSERT_EQ(vezaz().session()->undo(), 0);
         EXPECT_EQ(account_total(query, accountId), "$-60.00");
     }));
 }
@@ -76,7 +77,7 @@ TEST_F(FinQueryReread, AReloadOfUnchangedDataIsFollowed) {
         const int accountId = saved_and_opened({10}, ids);
         HVFinanceQuery query;
         EXPECT_EQ(account_total(query, accountId), "$-10.00");
-        ASSERT_EQ(vezaz().reload(), 0);
+        ASSERT_EQ(vezaz().session()->reload(), 0);
         EXPECT_EQ(account_total(query, accountId), "$-10.00");
     }));
 }

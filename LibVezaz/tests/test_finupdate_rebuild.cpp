@@ -3,6 +3,7 @@
 // sums and stable parts, and the same budget state as the plain walk over the
 // budget's transactions, over a first pass and a second one that keeps a
 // stable part a register has sorted.
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDate/tests/dateexptestsupport.h"
 #include "LibVezaz/tests/finmgrtestsupport.h"
 #include "LibVezaz/vezaz/finance/hvdtransactionset.h"
@@ -187,7 +188,7 @@ TEST_F(FinUpdateRebuild, SetsKeptOrMadeAgainMatchThoseFilledOneByOneAfterEachCha
             expect_plain_budget_state(b, label + ": " + b->name());
         }
         expect_as_plain(mgr(), plain.back(), -1, label + ": all");
-        EXPECT_EQ(data().m_changeMark, m_vezaz.max_change_count()) << label;
+        EXPECT_EQ(data().m_changeMark, m_vezaz.changes()->max_change_count()) << label;
     };
     HVPtrArray<HVDTransaction> shown(false);
     const struct {

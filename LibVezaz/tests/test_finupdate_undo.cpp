@@ -1,5 +1,6 @@
 // Undo and redo read the data again and free the records the sets pointed at:
 // no set may hand out a freed transaction afterwards.
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibVezaz/tests/finmgrtestsupport.h"
 
@@ -63,11 +64,11 @@ TEST_F(FinUpdateUndo, ADeleteUndoneLeavesNoFreedTransactionInAnySet) {
         ASSERT_EQ(vezaz().update(0), 0);
         EXPECT_EQ(register_and_reminders(accountId).size(), 2u);
 
-        ASSERT_EQ(vezaz().undo(), 0) << message();
+        ASSERT_EQ(vezaz().session()->undo(), 0) << message();
         register_and_reminders(accountId);
         ASSERT_EQ(vezaz().update(0), 0);
         EXPECT_EQ(register_and_reminders(accountId), before);
-        ASSERT_EQ(vezaz().redo(), 0) << message();
+        ASSERT_EQ(vezaz().session()->redo(), 0) << message();
         register_and_reminders(accountId);
         ASSERT_EQ(vezaz().update(0), 0);
         EXPECT_EQ(register_and_reminders(accountId).size(), 2u);

@@ -3,6 +3,7 @@
 
 #include "LibCore/error/hverrorcodes.h"
 #include "LibDatabase/db/hvdbcontainerbase.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdjournal.h"
@@ -44,7 +45,7 @@ TEST_F(JournalManager, ANewEntryIsFiledUnderItsParentAndInTheIndex) {
     EXPECT_EQ(journal->member_tag(), "j");
     EXPECT_EQ(m_vezaz.find_container("j")->count_by_member_tag("j"), 1);
     EXPECT_EQ(m_vezaz.find_container("DB:j")->count_by_member_tag("j"), 1);
-    EXPECT_EQ(journal->spec_id(), m_vezaz.spec_id_by_name("DefaultJournal"));
+    EXPECT_EQ(journal->spec_id(), m_vezaz.specs()->spec_id_by_name("DefaultJournal"));
     EXPECT_EQ(journal->field_text("Spec", ""), "DefaultJournal");
     EXPECT_EQ(mgr().find_journal(journal->id()), journal);
 }

@@ -5,6 +5,8 @@
 // each child stands, its lists and the file's bytes must not move, whatever
 // the order of prayers and children in the table and however the containers
 // came first.
+#include "LibDatabase/db/hvdbtree.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibVezaz/tests/prayermgrtestsupport.h"
 #include "LibVezaz/tests/prayertestsupport.h"
 #include "LibVezaz/vezaz/hvdevent.h"
@@ -145,7 +147,7 @@ std::string filed_under(const std::string& text, const std::string& summary, con
 // rebuild over the containers made by then files them.
 void expect_same_when_found(HVDatabase& database) {
     const std::string first = shown_children(database);
-    ASSERT_EQ(database.resolve(), HVErrC_ok);
+    ASSERT_EQ(database.tree()->resolve(), HVErrC_ok);
     EXPECT_EQ(shown_children(database), first);
 }
 
@@ -185,8 +187,8 @@ TEST(PrayerFiling, ChildrenStandAsWhenTheirContainersWereFound) {
              HVDEvent* earlyEvent = world.event(first, "e1");
              HVDPrayer* later = world.prayer("later");
              world.update(first, "u2");
-             ASSERT_EQ(world.vezaz().move_object(early, later, "j"), HVErrC_ok);
-             ASSERT_EQ(world.vezaz().move_object(earlyEvent, later, "a"), HVErrC_ok);
+             ASSERT_EQ(world.vezaz().tree()->move_object(early, later, "j"), HVErrC_ok);
+             ASSERT_EQ(world.vezaz().tree()->move_object(earlyEvent, later, "a"), HVErrC_ok);
              world.event(later, "e3");
          }},
         {"a prayer replaced after its children",
@@ -195,7 +197,7 @@ TEST(PrayerFiling, ChildrenStandAsWhenTheirContainersWereFound) {
              world.prayer("second");
              HVDPrayer* replacement = new HVDPrayer(*first);
              replacement->set_summary("replaced");
-             ASSERT_EQ(world.vezaz().replace_object(first->id(), replacement, "y", "y", -1, ""), HVErrC_ok);
+             ASSERT_EQ(world.vezaz().tree()->replace_object(first->id(), replacement, "y", "y", -1, ""), HVErrC_ok);
          }},
         {"containers made by the dump first",
          [](FilingWorld& world) {
@@ -223,7 +225,7 @@ TEST(PrayerFiling, ChildrenStandAsWhenTheirContainersWereFound) {
              ASSERT_EQ(world.vezaz().save_changes("Add"), HVErrC_ok);
              hvtest::commit_change(world.vezaz(), edited, "Edit", [edited] { edited->set_summary("changed"); });
              const int id = edited->id();
-             ASSERT_EQ(world.vezaz().undo(), HVErrC_ok);
+             ASSERT_EQ(world.vezaz().session()->undo(), HVErrC_ok);
              HVDPrayer* restored = dynamic_cast<HVDPrayer*>(world.vezaz().find_object(id));
              ASSERT_NE(restored, nullptr);
              world.update(restored, "u2");

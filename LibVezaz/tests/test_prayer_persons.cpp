@@ -4,6 +4,8 @@
 // A person the user gives the prayer still reaches them as a change of
 // theirs, which is journalled with the edit and kept by a save, an undo, a
 // redo and a replay of the session.
+#include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibVezaz/tests/prayermgrtestsupport.h"
 #include "LibVezaz/vezaz/hvdentry.h"
 #include "LibVezaz/vezaz/hvdperson.h"
@@ -164,7 +166,7 @@ protected:
             EXPECT_EQ(child(made).person_id(), prayer(made.prayerId).person_id()) << made.summary;
     }
 
-    std::string session_text() { return hvtest::read_file(m_vezaz->session_file_path(std::string())); }
+    std::string session_text() { return hvtest::read_file(m_vezaz->session()->session_file_path(std::string())); }
 
     template <class Change>
     void commit(int id, const std::string& label, Change change) {
@@ -191,7 +193,7 @@ TEST_F(PrayerPersons, AnOpenHandsThePersonsDownWithNothingCountedAsChanged) {
         EXPECT_EQ(child(m_children[2]).person_id(), -1);
         for (const ChildOfPrayer& made : m_children)
             EXPECT_LT(child(made).modify_time().to_unix_seconds(), kOpenedAt) << made.summary;
-        EXPECT_FALSE(m_vezaz->changed_since_full_write());
+        EXPECT_FALSE(m_vezaz->changes()->changed_since_full_write());
         if (readOnly) continue;
         save_and_unload();
         EXPECT_TRUE(hvtest::read_file(m_path) == m_madeText) << "a save after the open writes nothing";
@@ -223,11 +225,11 @@ TEST_F(PrayerPersons, APersonGivenByAnEditReachesTheUpdatesAndEventsAsTheirChang
             EXPECT_LT(child(made).modify_time().to_unix_seconds(), kOpenedAt) << made.summary;
     }
 
-    succeeds([&] { return m_vezaz->undo(); });
+    succeeds([&] { return m_vezaz->session()->undo(); });
     succeeds([&] { return m_vezaz->update(0); });
     expect_persons_of_prayers();
     EXPECT_EQ(child(m_children[0]).person_id(), m_anna);
-    succeeds([&] { return m_vezaz->redo(); });
+    succeeds([&] { return m_vezaz->session()->redo(); });
     succeeds([&] { return m_vezaz->update(0); });
     expect_persons_of_prayers();
     EXPECT_EQ(child(m_children[0]).person_id(), m_ben);

@@ -1,5 +1,6 @@
 // The prayer settings holder: defaults, reset, copy, dump and stored form, and
 // a vezaz file with prayer records and settings that reads back unchanged.
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibVezaz/tests/prayermgrtestsupport.h"
 #include "LibDatabase/db/hvdbobject.h"
 #include "LibVezaz/vezaz/prayer/hvdprayershortcut.h"
@@ -132,9 +133,9 @@ TEST_F(PrayerDataFile, UpgradeOfACurrentFileChangesNothing) {
     add_prayer(add_type("Family", 3, 1, 25.0), 3);
     ASSERT_GE(m_vezaz.stored_file_version(), 10);
     const std::string before = file_text(m_vezaz);
-    const int specs = m_vezaz.object_spec_count();
+    const int specs = m_vezaz.specs()->object_spec_count();
     ASSERT_EQ(mgr().upgrade(), HVErrC_ok);
-    EXPECT_EQ(m_vezaz.object_spec_count(), specs);
+    EXPECT_EQ(m_vezaz.specs()->object_spec_count(), specs);
     EXPECT_EQ(file_text(m_vezaz), before);
 }
 

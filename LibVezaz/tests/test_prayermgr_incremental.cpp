@@ -2,7 +2,10 @@
 // edit of a random prayer file its lists, scores, selection states and reminders
 // must be what the whole procedure gives on a twin file that got the same edits,
 // also when both files were saved and opened again before the edits.
+#include "LibDatabase/db/hvdbtree.h"
 #include "LibDatabase/db/journal/hvdbjournal.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibVezaz/tests/prayermgrtestsupport.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
@@ -218,7 +221,7 @@ void move_event(PrayerFile& file, size_t pick) {
         if (record->state() == 'D' || dynamic_cast<HVDEvent*>(record) == nullptr ||
             dynamic_cast<HVDPrayer*>(record->parent()) == nullptr || record->parent() == target)
             continue;
-        ASSERT_EQ(file.vezaz.move_object(record, target, std::string()), HVErrC_ok);
+        ASSERT_EQ(file.vezaz.tree()->move_object(record, target, std::string()), HVErrC_ok);
         ASSERT_EQ(file.vezaz.save_changes("Move"), HVErrC_ok);
         ASSERT_EQ(file.vezaz.evaluate_all(-1, true), HVErrC_ok);
         return;
@@ -235,8 +238,8 @@ void change_specs(PrayerFile& file, int value) {
         return;
     }
     ASSERT_EQ(vezaz.define_spec_text("Extra", "# one\n", false), HVErrC_ok);
-    ASSERT_NE(vezaz.find_spec_by_name("Extra"), nullptr);
-    ASSERT_EQ(vezaz.delete_object_spec(vezaz.find_spec_by_name("Extra")->id()), HVErrC_ok);
+    ASSERT_NE(vezaz.specs()->find_spec_by_name("Extra"), nullptr);
+    ASSERT_EQ(vezaz.specs()->delete_object_spec(vezaz.specs()->find_spec_by_name("Extra")->id()), HVErrC_ok);
 }
 
 // A prayer renumbered, as taking in a record of another copy renumbers the
@@ -255,8 +258,8 @@ void save(PrayerFile& file, int value) {
     ASSERT_EQ(file.vezaz.save(true, false, value % 2 == 0), HVErrC_ok);
     if (value % 3 != 0) return;
     file.vezaz.journal()->read_again_on_undo(value % 4 == 0);
-    ASSERT_EQ(file.vezaz.undo(), HVErrC_ok);
-    ASSERT_EQ(file.vezaz.redo(), HVErrC_ok);
+    ASSERT_EQ(file.vezaz.session()->undo(), HVErrC_ok);
+    ASSERT_EQ(file.vezaz.session()->redo(), HVErrC_ok);
 }
 
 // The edits a user makes, drawn once and made on both files alike.
@@ -700,8 +703,8 @@ TEST(PrayerIncrementalSave, EveryPrayedAfterASaveOrAnUndoBuildsOnTheLastPass) {
             expect_prayed_builds_on_last_pass(file, static_cast<size_t>(commit) * 7u, clock);
             if (c.save) { ASSERT_EQ(file.vezaz.save(true, false, c.verify), HVErrC_ok); }
             if (c.undoRedo) {
-                ASSERT_EQ(file.vezaz.undo(), HVErrC_ok);
-                ASSERT_EQ(file.vezaz.redo(), HVErrC_ok);
+                ASSERT_EQ(file.vezaz.session()->undo(), HVErrC_ok);
+                ASSERT_EQ(file.vezaz.session()->redo(), HVErrC_ok);
             }
             expect_prayed_builds_on_last_pass(file, static_cast<size_t>(commit) * 11u, clock);
         }

@@ -5,6 +5,7 @@
 // variables set and read, saves and opens): the checker's items, the query
 // results and the written files must be alike after every step, and every
 // record's dump and variables at the end, byte for byte.
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibVezaz/tests/prayermgrtestsupport.h"
 #include "LibDatabase/db/check/hvdbchecker.h"
 #include "LibDatabase/db/check/hvdbcheckitem.h"
@@ -230,9 +231,9 @@ std::string operate(Twin& twin, int step, unsigned pick, unsigned value, HVFixed
         }
         case 5: twin.commit(prayer, "Prayed", [&] { twin.mgr().mark_prayed(8.0, prayer); }); break;
         case 6:
-            EXPECT_EQ(twin.vezaz.undo(), HVErrC_ok);
+            EXPECT_EQ(twin.vezaz.session()->undo(), HVErrC_ok);
             if (value % 2 == 0) {
-                EXPECT_EQ(twin.vezaz.redo(), HVErrC_ok);
+                EXPECT_EQ(twin.vezaz.session()->redo(), HVErrC_ok);
             }
             break;
         case 7: twin.reopen(); break;

@@ -1,5 +1,7 @@
 // The prayer manager: look-ups, creating and deleting prayers, types and
 // shortcuts, the tidy step after an import, the settings and the merge.
+#include "LibDatabase/db/journal/hvdbsession.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibVezaz/tests/prayermgrtestsupport.h"
 #include "LibVezaz/vezaz/hvdgroup.h"
 #include "LibVezaz/vezaz/prayer/hvdprayershortcut.h"
@@ -127,9 +129,9 @@ TEST_F(PrayerManager, NewTypesAndShortcutsAreFiledUnderTheirTags) {
     EXPECT_EQ(data().m_shortcuts.size(), 1);
     EXPECT_EQ(shortcut->parent(), &m_vezaz);
     // What a load would give them, so that a new file reads back as written.
-    ASSERT_GE(m_vezaz.default_spec_id(), 0);
-    EXPECT_EQ(type->spec_id(), m_vezaz.default_spec_id());
-    EXPECT_EQ(shortcut->spec_id(), m_vezaz.default_spec_id());
+    ASSERT_GE(m_vezaz.specs()->default_spec_id(), 0);
+    EXPECT_EQ(type->spec_id(), m_vezaz.specs()->default_spec_id());
+    EXPECT_EQ(shortcut->spec_id(), m_vezaz.specs()->default_spec_id());
 }
 
 TEST_F(PrayerManager, DeletingATypeInUseWarnsAndKeepsIt) {
@@ -212,7 +214,7 @@ TEST_P(PrayerTidy, DuplicateNamesAfterImport) {
     // they came, and no undo of the tidy-up reaches the step before it.
     for (int n = 0; n < c.steps; ++n) {
         ASSERT_NE(m_vezaz.undo_label(), "Add types") << n;
-        ASSERT_EQ(m_vezaz.undo(), HVErrC_ok);
+        ASSERT_EQ(m_vezaz.session()->undo(), HVErrC_ok);
     }
     EXPECT_EQ(m_vezaz.undo_label(), "Add types");
     EXPECT_EQ(type_names(), c.names);

@@ -1,6 +1,7 @@
 // A file opened keeps no schedule for a prayer whose schedule stands as a new
 // one does. Its passes, lists, "Prayed", undo and save must give exactly what
 // the same file gives when every prayer has a schedule of its own.
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibVezaz/tests/prayermgrtestsupport.h"
 #include "LibDate/date/rules/hvdaterepeat.h"
 #include "LibGui/base/data/hvnotifyitem.h"
@@ -132,11 +133,11 @@ TEST_F(PrayerPlainScheduleFile, PassPrayedUndoAndSaveGiveWhatSchedulesOfTheirOwn
             });
         }
         EXPECT_EQ(state_of(own), state_of(plain)) << "prayed " << pick;
-        ASSERT_EQ(plain.undo(), HVErrC_ok);
-        ASSERT_EQ(own.undo(), HVErrC_ok);
+        ASSERT_EQ(plain.session()->undo(), HVErrC_ok);
+        ASSERT_EQ(own.session()->undo(), HVErrC_ok);
         EXPECT_EQ(state_of(own), state_of(plain)) << "undone " << pick;
-        ASSERT_EQ(plain.redo(), HVErrC_ok);
-        ASSERT_EQ(own.redo(), HVErrC_ok);
+        ASSERT_EQ(plain.session()->redo(), HVErrC_ok);
+        ASSERT_EQ(own.session()->redo(), HVErrC_ok);
         EXPECT_EQ(state_of(own), state_of(plain)) << "redone " << pick;
     }
     hvtest::QuietErrors quiet;

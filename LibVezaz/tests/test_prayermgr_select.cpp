@@ -1,6 +1,7 @@
 // The daily selection: which prayers of each type are picked to pray and to
 // review, with the quotas, the order of equal scores and the passes that do nothing.
 #include "LibCore/application/hvcloudplace.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibVezaz/tests/prayermgrtestsupport.h"
 #include "LibVezaz/vezaz/hvdperson.h"
 
@@ -113,7 +114,7 @@ TEST_F(PrayerSelectPass, LinkedCopyBeingSetUpRepairsAndChecksButSelectsNothing) 
     prayer->edit_schedule().repeat().set_type(2);
     prayer->edit_schedule().repeat().set_interval(1);
     data().m_defaultType = 999;
-    const int status = m_vezaz.link_external('l', "prayers.hvprayer", 0, nullptr);
+    const int status = m_vezaz.linked()->link_external('l', "prayers.hvprayer", 0, nullptr);
     HVCloudPlace::install(nullptr, nullptr);
     ASSERT_EQ(status, HVErrC_ok);
     ASSERT_EQ(m_vezaz.external_sync_state(), 0);

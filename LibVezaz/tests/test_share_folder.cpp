@@ -1,6 +1,7 @@
 // Two computers keep one prayer file in step through a real share folder:
 // what each pull takes in, how edits on both sides meet, and what a damaged
 // or hostile share folder cannot do.
+#include "LibDatabase/db/hvdbtree.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/tests/prayerreleasetestsupport.h"
 #include "LibVezaz/tests/sharetestsupport.h"
@@ -195,7 +196,7 @@ TEST_P(ShareFolderMove, AnUpdateMovedOnOneAndEditedOnTheOtherIsFiledOnceBelowOne
         ASSERT_EQ(thrown([&] {
                       ASSERT_EQ(db(kAlpha).begin_edit(update, false, 1), HVErrC_ok) << message();
                       HVDBObject* record = db(kAlpha).find_live_object(update);
-                      ASSERT_EQ(db(kAlpha).move_object(record, db(kAlpha).find_live_object(second), std::string()),
+                      ASSERT_EQ(db(kAlpha).tree()->move_object(record, db(kAlpha).find_live_object(second), std::string()),
                                 HVErrC_ok)
                           << message();
                       ASSERT_EQ(db(kAlpha).commit_edit(update, "Move"), HVErrC_ok) << message();

@@ -1,5 +1,6 @@
 // The vezaz's system variables, its default specs and how the records of an
 // old file are given their place and spec.
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/spec/hvvarspec.h"
 #include "LibVezaz/vezaz/hvdevent.h"
@@ -80,7 +81,7 @@ protected:
     template <class T>
     T* add(const std::string& tag, const std::string& memberTag, const std::string& specName = std::string()) {
         T* record = new T();
-        const int spec = specName.empty() ? -1 : m_vezaz->spec_id_by_name(specName);
+        const int spec = specName.empty() ? -1 : m_vezaz->specs()->spec_id_by_name(specName);
         EXPECT_EQ(0, m_vezaz->add_object(record, m_vezaz.get(), tag, memberTag, spec, std::string(), -1));
         return record;
     }
@@ -89,7 +90,7 @@ protected:
         return spec == nullptr ? std::string() : spec->name();
     }
     std::string text_of(const std::string& name) const {
-        const HVObjectSpec* spec = m_vezaz->find_spec_by_name(name);
+        const HVObjectSpec* spec = m_vezaz->specs()->find_spec_by_name(name);
         return spec == nullptr ? std::string("(missing)") : spec->text();
     }
 

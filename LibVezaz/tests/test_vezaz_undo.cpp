@@ -4,6 +4,7 @@
 // the file in full at every undo and redo.
 #include "LibCore/application/hvapplication.h"
 #include "LibDatabase/db/journal/hvdbjournal.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 #include "LibVezaz/vezaz/hvvezazconstants.h"
@@ -100,9 +101,9 @@ TEST_P(PrayerUndo, EveryUndoAndRedoLeavesWhatTheFullReadGives) {
                 prayer->edit_schedule().set_urgency(prayer->edit_schedule().urgency() + 2);
                 ASSERT_EQ(vezaz->commit_edit(id, "Edit Prayer"), HVErrC_ok);
             } else if (pick < 6) {
-                ASSERT_EQ(vezaz->undo(), HVErrC_ok) << trail;
+                ASSERT_EQ(vezaz->session()->undo(), HVErrC_ok) << trail;
             } else {
-                ASSERT_EQ(vezaz->redo(), HVErrC_ok) << trail;
+                ASSERT_EQ(vezaz->session()->redo(), HVErrC_ok) << trail;
             }
         }
         trail += (pick < 3 ? "prayed " : pick < 4 ? "urgency " : pick < 6 ? "undo " : "redo ") +

@@ -5,6 +5,7 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvnewrecordguard.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
@@ -49,7 +50,7 @@ int HVEventMgr::new_event(HVDBObject* parent, HVDBObject** out) {
         // adding throws), so the caller is never handed a record nobody owns.
         HVNewRecordGuard guard(*m_vezaz, event);
         status = m_vezaz->add_object(event, parent, HVVezazTag_Event, HVVezazTag_Event,
-                                     m_vezaz->spec_id_by_name(HVVezazSpec_DefaultEvent), std::string(), -1);
+                                     m_vezaz->specs()->spec_id_by_name(HVVezazSpec_DefaultEvent), std::string(), -1);
         if (event->id() >= 0 && m_vezaz->find_object(event->id()) == event) *out = event;
     }
     if (is_error(status)) return trace_error(HV_LOCATION);

@@ -3,7 +3,9 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvdbtree.h"
 #include "LibDatabase/db/hvnewrecordguard.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdjournal.h"
 #include "LibVezaz/vezaz/hveventmgr.h"
@@ -32,7 +34,7 @@ int HVJournalMgr::new_journal(HVDBObject* parent, HVDBObject** out) {
     HVDJournal* journal = new HVDJournal();
     HVNewRecordGuard guard(*m_vezaz, journal);
     const int status = m_vezaz->add_object(journal, parent, HVVezazTag_Journal, HVVezazTag_Journal,
-                                           m_vezaz->spec_id_by_name(HVVezazSpec_DefaultJournal),
+                                           m_vezaz->specs()->spec_id_by_name(HVVezazSpec_DefaultJournal),
                                            std::string(), -1);
     if (m_vezaz->find_object(journal->id()) == journal) *out = journal;
     if (is_error(status)) return trace_error(HV_LOCATION);
@@ -53,8 +55,8 @@ int HVJournalMgr::event_to_journal(int eventId) {
     HVDJournal* journal = new HVDJournal();
     HVNewRecordGuard guard(*m_vezaz, journal);
     journal->assign(*event);
-    if (is_error(m_vezaz->replace_object(eventId, journal, HVVezazTag_Journal, HVVezazTag_Journal,
-                                         m_vezaz->default_spec_id(), std::string())))
+    if (is_error(m_vezaz->tree()->replace_object(eventId, journal, HVVezazTag_Journal, HVVezazTag_Journal,
+                                         m_vezaz->specs()->default_spec_id(), std::string())))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

@@ -9,6 +9,7 @@
 #include "LibCore/error/hverrorcodes.h"
 #include "LibCore/textstr/extract.h"
 #include "LibCore/textstr/whitespace.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibVezaz/vezaz/hvdgroup.h"
 #include "LibVezaz/vezaz/hvdperson.h"
 #include "LibVezaz/vezaz/hvpersondata.h"
@@ -80,7 +81,7 @@ int HVPersonMgr::add_new(T*& out, const std::string& tag, const std::string& spe
         }
     } release{*m_vezaz, out};
     try {
-        const int specId = m_vezaz->spec_id_by_name(specName);
+        const int specId = m_vezaz->specs()->spec_id_by_name(specName);
         if (is_error(m_vezaz->add_object(out, m_vezaz, tag, tag, specId, std::string(), -1)))
             return trace_error(HV_LOCATION);
     } catch (HVErrDetails&) {

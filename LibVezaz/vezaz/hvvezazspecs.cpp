@@ -4,6 +4,8 @@
 
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdbcontainer.h"
+#include "LibDatabase/db/hvdbtree.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/spec/hvvarspec.h"
 #include "LibVezaz/vezaz/hvdevent.h"
@@ -100,7 +102,7 @@ int HVVezaz::install_default_specs() {
 int HVVezaz::install_missing_default_specs() {
     bool defined = false;
     for (const auto& spec : default_specs()) {
-        const HVObjectSpec* present = find_spec_by_name(spec.first);
+        const HVObjectSpec* present = specs()->find_spec_by_name(spec.first);
         const bool complete = spec.first == kTopLevelSpec
                                   ? present != nullptr && present->find_child(HVVezazTag_Prayer) != nullptr
                                   : present != nullptr;
@@ -138,11 +140,11 @@ int HVVezaz::adopt_all(const HVDBContainer<T>& container, const std::string& spe
 
 int HVVezaz::adopt_default_spec(HVDBObject* record, const std::string& specName, const std::string& tag) {
     if (record->member_tag().empty() || record->member_tag() == kGenericMember) {
-        const int status = move_object(record, this, tag);
+        const int status = tree()->move_object(record, this, tag);
         if (is_error(status)) return traced(status, HV_LOCATION);
     }
-    const int generic = spec_id_by_name(kGenericSpec);
-    const int spec = spec_id_by_name(specName);
+    const int generic = specs()->spec_id_by_name(kGenericSpec);
+    const int spec = specs()->spec_id_by_name(specName);
     if (spec < 0) return HVErrC_ok;
     if (record->spec_id() >= 0 && record->spec_id() != generic) return HVErrC_ok;
     const int status = apply_spec(record, spec, false);

@@ -4,7 +4,9 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvdbtree.h"
 #include "LibDatabase/db/sync/hvexternaldb.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
@@ -98,7 +100,7 @@ std::ostream& HVDBChecker::dump(std::ostream& out, int indent) const {
 int HVDBChecker::check(int intervalSeconds, bool force) {
     if (m_database == nullptr) return HVErrC_ok;
     const long long now = clock_seconds();
-    if (!force && (now < m_lastCheckTime + intervalSeconds || !m_database->has_changes_since(m_lastCheckCount, false)))
+    if (!force && (now < m_lastCheckTime + intervalSeconds || !m_database->changes()->has_changes_since(m_lastCheckCount, false)))
         return HVErrC_ok;
     begin_pass();
     check_slice(m_database->object_slot_count());
@@ -194,7 +196,7 @@ void HVDBChecker::report_extra_variables(const HVDBObject* record, const std::ve
 void HVDBChecker::check_child(int id) {
     const HVDBObject* record = m_database->find_object(id);
     if (record == nullptr) return;
-    const HVDBObject* parent = m_database->find_parent(id);
+    const HVDBObject* parent = m_database->tree()->find_parent(id);
     if (parent == nullptr || parent == m_database) return;
     const HVObjectSpec* parentSpec = m_database->find_object_spec(parent->spec_id());
     if (parentSpec == nullptr || parentSpec->find_child(record->member_tag()) != nullptr) return;

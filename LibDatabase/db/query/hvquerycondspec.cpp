@@ -4,6 +4,7 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/hvschemastartup.h"
 #include "LibObject/object/hvcreateobject.h"
@@ -40,10 +41,10 @@ void HVQueryCondSpec::register_class() {
 bool HVQueryCondSpec::match(const std::string& value, HVDatabase* db) const {
     if (!qualifier_value(HVQueryKey_Exact).empty()) return value == m_spec;
     if (db == nullptr) return false;
-    const HVObjectSpec* wanted = db->find_spec_by_name(m_spec);
-    const HVObjectSpec* actual = db->find_spec_by_name(value);
+    const HVObjectSpec* wanted = db->specs()->find_spec_by_name(m_spec);
+    const HVObjectSpec* actual = db->specs()->find_spec_by_name(value);
     if (wanted == nullptr || actual == nullptr) return false;
-    return db->spec_inherits(wanted->id(), actual->id());
+    return db->specs()->spec_inherits(wanted->id(), actual->id());
 }
 
 int HVQueryCondSpec::serialise(std::istream* in, std::ostream* out, const std::string& prefix,

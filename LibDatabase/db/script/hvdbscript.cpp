@@ -5,6 +5,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/script/hvdbscriptengineqt.h"
+#include "LibDatabase/db/script/hvdbscripts.h"
 #include "LibDatabase/db/script/hvscriptdepthguard.h"
 #include "LibDatabase/db/script/hvscriptrunclock.h"
 #include "LibDatabase/db/script/hvscriptwatchdog.h"
@@ -140,7 +141,7 @@ void HVDBScript::set_error(int line, std::string text) {
 int HVDBScript::run(HVDBObject* object, bool saveAfter) {
     clear_error();
     HVDatabase* database = object == nullptr ? nullptr : object->database();
-    if (database != nullptr && !database->scripts_enabled()) return HVErrC_okFailed;
+    if (database != nullptr && !database->scripts()->scripts_enabled()) return HVErrC_okFailed;
     if (!HVScriptTrust::instance().is_trusted(m_script)) return HVErrC_okFailed;
     // The run may run this script again (a script that calls itself): the
     // texts are its own for the run, and the error is kept when it ends.

@@ -8,6 +8,8 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/script/hvdbactionmgr.h"
 #include "LibDatabase/db/script/hvdbscript.h"
+#include "LibDatabase/db/script/hvdbscripts.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/script/hvscripthooks.h"
 #include "LibDatabase/db/hvvariable.h"
@@ -84,17 +86,17 @@ void native_set_spec(const HVScriptCaller& caller, const HVScriptArgs& args, HVS
         reply.m_error = "Could not locate the overall database.";
         return;
     }
-    HVObjectSpec* spec = database->spec_for_object(caller.m_object);
+    HVObjectSpec* spec = database->specs()->spec_for_object(caller.m_object);
     if (spec == nullptr) {
         reply.m_error = "Object does not have an object spec";
         return;
     }
-    const std::vector<std::string> names = database->spec_family_names(spec, false, false);
+    const std::vector<std::string> names = database->specs()->spec_family_names(spec, false, false);
     if (std::find(names.begin(), names.end(), name) == names.end()) {
         reply.m_error = "Cannot set the spec to " + name + ".";
         return;
     }
-    if (HVObjectSpec* chosen = database->find_spec_by_name(name))
+    if (HVObjectSpec* chosen = database->specs()->find_spec_by_name(name))
         database->apply_spec(caller.m_object, chosen->id(), true);
 }
 
@@ -120,7 +122,7 @@ void native_prompt_db(const HVScriptCaller& caller, const HVScriptArgs& args, HV
 
 void native_gui_call(const HVScriptCaller& caller, const HVScriptArgs& args, HVScriptReply&) {
     HVDatabase* database = caller.m_object->database();
-    HVDBActionMgr* manager = database == nullptr ? nullptr : database->action_manager();
+    HVDBActionMgr* manager = database == nullptr ? nullptr : database->scripts()->action_manager();
     if (manager == nullptr) return;
     std::string texts[4];
     for (int i = 0; i < 4; ++i) texts[i] = args.m_text[i + 1] == kUndefined ? std::string() : args.m_text[i + 1];

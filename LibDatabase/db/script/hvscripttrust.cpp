@@ -6,6 +6,7 @@
 #include "LibCore/fileutils/standardfolders.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/script/hvdbscript.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/script/hvscripthooks.h"
 
@@ -114,7 +115,7 @@ int HVScriptTrust::store(const std::set<std::string>& digests) {
 std::set<std::string> HVScriptTrust::held_scripts(const HVDatabase& database) {
     std::set<std::string> texts;
     if (!HVDBObject::any_holds_scripts()) return texts;
-    for (int i = 0; i < database.object_spec_count(); ++i) add_scripts_of(database.object_spec_at(i), texts);
+    for (int i = 0; i < database.specs()->object_spec_count(); ++i) add_scripts_of(database.specs()->object_spec_at(i), texts);
     for (int i = 0; i < database.object_slot_count(); ++i) add_scripts_of(database.object_at(i), texts);
     std::set<std::string> held;
     for (const std::string& text : texts)

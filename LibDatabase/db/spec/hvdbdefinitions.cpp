@@ -61,8 +61,8 @@ void take_definition(Record& record, const std::string& text, const std::string&
 }
 
 HVQuery* find_query_by_name(const HVDatabase& database, const std::string& name) {
-    for (int i = 0; i < database.query_count(); ++i)
-        if (database.query_at(i)->name() == name) return database.query_at(i);
+    for (int i = 0; i < database.queries_and_notes()->query_count(); ++i)
+        if (database.queries_and_notes()->query_at(i)->name() == name) return database.queries_and_notes()->query_at(i);
     return nullptr;
 }
 
@@ -127,8 +127,8 @@ private:
 
     int close_spec() {
         const int status = store(
-            m_database.find_spec_by_name(m_specName), [this] { return new HVObjectSpec(m_specName); },
-            [this](HVObjectSpec* spec) { return m_database.add_objectspec(spec); });
+            m_database.specs()->find_spec_by_name(m_specName), [this] { return new HVObjectSpec(m_specName); },
+            [this](HVObjectSpec* spec) { return m_database.specs()->add_objectspec(spec); });
         m_specName.clear();
         m_text.clear();
         return status;
@@ -142,7 +142,7 @@ private:
                 query->set_name(m_queryName);
                 return query;
             },
-            [this](HVQuery* query) { return m_database.add_query(query); });
+            [this](HVQuery* query) { return m_database.queries_and_notes()->add_query(query); });
         m_queryName.clear();
         m_text.clear();
         return status;
@@ -177,14 +177,14 @@ private:
 // made itself under the same name (the built-in ones) takes the text instead
 // of standing beside a copy.
 int copy_spec_into(HVDatabase& scratch, const HVObjectSpec& source) {
-    HVObjectSpec* existing = scratch.find_spec_by_name(source.name());
+    HVObjectSpec* existing = scratch.specs()->find_spec_by_name(source.name());
     if (existing != nullptr) {
         existing->set_text(source.text());
         return HVErrC_ok;
     }
     HVObjectSpec* copy = new HVObjectSpec(source);
     HVNewRecordGuard guard(scratch, copy);
-    if (is_error(scratch.add_objectspec(copy))) return trace_error(HV_LOCATION);
+    if (is_error(scratch.specs()->add_objectspec(copy))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -239,7 +239,7 @@ int HVDBDefinitions::build_spec(HVObjectSpec* spec, int* errorLine) {
         return trace_error(HV_LOCATION);
     for (int i = 0; i < spec->inherit_count(); ++i) {
         const std::string name = spec->inherit_at(i);
-        HVObjectSpec* base = m_database->find_spec_by_name(name);
+        HVObjectSpec* base = m_database->specs()->find_spec_by_name(name);
         if (base == nullptr)
             return report_user_error(HVErrC_FileLineInvalid, HV_LOCATION,
                                      "Spec Inheritance Error: %s Could not find inherited spec name %s.",
@@ -268,10 +268,10 @@ int HVDBDefinitions::build_spec(HVObjectSpec* spec, int* errorLine) {
 int HVDBDefinitions::bind_child_specs(HVObjectSpec* spec, int* errorLine) const {
     for (int i = 0; i < spec->child_count(); ++i) {
         HVObjectSpecChild* child = spec->child_at(i);
-        const HVObjectSpec* childSpec = m_database->find_spec_by_name(child->spec_name());
+        const HVObjectSpec* childSpec = m_database->specs()->find_spec_by_name(child->spec_name());
         const HVObjectSpec* defaultSpec = child->default_spec_name().empty()
                                               ? childSpec
-                                              : m_database->find_spec_by_name(child->default_spec_name());
+                                              : m_database->specs()->find_spec_by_name(child->default_spec_name());
         if (childSpec == nullptr) child->set_spec_id(-1);
         if (childSpec == nullptr || defaultSpec == nullptr) {
             if (errorLine != nullptr) *errorLine = child->line_no();
@@ -302,8 +302,8 @@ int HVDBDefinitions::parse_all_queries(bool keepGoing) {
 int HVDBDefinitions::check_specs(bool keepGoing) {
     PassUse use(*this);
     int found = HVErrC_ok;
-    for (int i = 0; i < m_database->object_spec_count(); ++i) {
-        const int status = resolve_spec(m_database->object_spec_at(i), nullptr);
+    for (int i = 0; i < m_database->specs()->object_spec_count(); ++i) {
+        const int status = resolve_spec(m_database->specs()->object_spec_at(i), nullptr);
         if (!is_error(status)) continue;
         found = trace_error(HV_LOCATION);
         if (!keepGoing || is_severe_error(status)) break;
@@ -313,8 +313,8 @@ int HVDBDefinitions::check_specs(bool keepGoing) {
 
 int HVDBDefinitions::check_queries(bool keepGoing) {
     int found = HVErrC_ok;
-    for (int i = 0; i < m_database->query_count(); ++i) {
-        const int status = m_database->query_at(i)->parse(false, nullptr);
+    for (int i = 0; i < m_database->queries_and_notes()->query_count(); ++i) {
+        const int status = m_database->queries_and_notes()->query_at(i)->parse(false, nullptr);
         if (!is_error(status)) continue;
         found = trace_error(HV_LOCATION);
         if (!keepGoing || is_severe_error(status)) break;
@@ -323,27 +323,27 @@ int HVDBDefinitions::check_queries(bool keepGoing) {
 }
 
 bool HVDBDefinitions::specs_referring_to(const std::string& name, std::string& names) const {
-    for (int i = 0; i < m_database->object_spec_count(); ++i) {
-        const HVObjectSpec* spec = m_database->object_spec_at(i);
+    for (int i = 0; i < m_database->specs()->object_spec_count(); ++i) {
+        const HVObjectSpec* spec = m_database->specs()->object_spec_at(i);
         if (spec->name() != name && spec->refers_to(name)) append_with_comma(names, spec->name());
     }
     return !names.empty();
 }
 
 int HVDBDefinitions::rename_spec_references(const std::string& oldName, const std::string& newName) {
-    for (int i = 0; i < m_database->object_spec_count(); ++i)
-        if (is_error(m_database->object_spec_at(i)->rename_references(oldName, newName)))
+    for (int i = 0; i < m_database->specs()->object_spec_count(); ++i)
+        if (is_error(m_database->specs()->object_spec_at(i)->rename_references(oldName, newName)))
             return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
 int HVDBDefinitions::define_spec_text(const std::string& name, const std::string& text, bool replace) {
-    HVObjectSpec* spec = m_database->find_spec_by_name(name);
+    HVObjectSpec* spec = m_database->specs()->find_spec_by_name(name);
     if (spec == nullptr) {
         HVObjectSpec* made = new HVObjectSpec(name);
         HVNewRecordGuard guard(*m_database, made);
         made->set_text(text);
-        if (is_error(m_database->add_objectspec(made))) return trace_error(HV_LOCATION);
+        if (is_error(m_database->specs()->add_objectspec(made))) return trace_error(HV_LOCATION);
     } else if (replace) {
         spec->set_text(text);
     } else if (spec->text() != text) {
@@ -357,10 +357,10 @@ int HVDBDefinitions::define_spec_text(const std::string& name, const std::string
 // leaves the file as it was.
 int HVDBDefinitions::export_definitions(const std::string& fileName) const {
     std::ostringstream text;
-    for (int i = 0; i < m_database->object_spec_count(); ++i)
-        if (is_error(m_database->object_spec_at(i)->write_definition(text))) return trace_error(HV_LOCATION);
-    for (int i = 0; i < m_database->query_count(); ++i)
-        if (is_error(m_database->query_at(i)->write_definition(text))) return trace_error(HV_LOCATION);
+    for (int i = 0; i < m_database->specs()->object_spec_count(); ++i)
+        if (is_error(m_database->specs()->object_spec_at(i)->write_definition(text))) return trace_error(HV_LOCATION);
+    for (int i = 0; i < m_database->queries_and_notes()->query_count(); ++i)
+        if (is_error(m_database->queries_and_notes()->query_at(i)->write_definition(text))) return trace_error(HV_LOCATION);
     // A folder the user chose that is not there is not made for them.
     if (!directory_exists(directory_part(fileName)))
         return refuse_file("Could not create the file " + fileName, false);
@@ -399,8 +399,8 @@ int HVDBDefinitions::read_definitions(const std::string& fileName) {
 int HVDBDefinitions::check_definition_text(const std::string& fileName) const {
     std::unique_ptr<HVDatabase> scratch(m_database->create_empty(std::string()));
     if (is_error(scratch->create(std::string(), false))) return trace_error(HV_LOCATION);
-    for (int i = 0; i < m_database->object_spec_count(); ++i)
-        if (is_error(copy_spec_into(*scratch, *m_database->object_spec_at(i)))) return trace_error(HV_LOCATION);
+    for (int i = 0; i < m_database->specs()->object_spec_count(); ++i)
+        if (is_error(copy_spec_into(*scratch, *m_database->specs()->object_spec_at(i)))) return trace_error(HV_LOCATION);
     if (is_error(scratch->definitions()->read_definitions(fileName)) || is_error(scratch->after_load(false)))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;

@@ -679,6 +679,6 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
         return report_error(HVErrC_NotADatabase, HV_LOCATION, "Could not locate database information in DB file.");
     }
     if (impl->m_uniqueId < maxId) impl->m_uniqueId = maxId;
-    if (is_error(resolve())) return trace_error(HV_LOCATION);
+    if (is_error(tree()->resolve())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

@@ -132,7 +132,7 @@ int read_whole_file(const std::string& path, std::string& text) {
 // file's content is read again (the replay may have applied part of it);
 // the warning says where the session went.
 int replay_or_keep_aside(HVDatabase& database, HVDatabaseImpl& impl, const std::string& text) {
-    if (!is_error(guarded_read([&] { return database.replay_session(true); }))) return HVErrC_ok;
+    if (!is_error(guarded_read([&] { return database.session()->replay_session(true); }))) return HVErrC_ok;
     if (HVError::instance()->has_detail()) HVError::instance()->pop_detail();
     // A database opened read-only leaves every file where it is.
     std::string keptSession = impl.m_journal.session_path();
@@ -156,7 +156,7 @@ int HVDatabase::upgrade() {
     const std::string kept = impl->m_completeFile + ".Ver" + std::to_string(impl->m_appFileVersion);
     if (is_error(copy_file(impl->m_completeFile, kept, true, true))) return trace_error(HV_LOCATION);
     impl->m_appFileVersion = target;
-    if (is_error(resolve())) return trace_error(HV_LOCATION);
+    if (is_error(tree()->resolve())) return trace_error(HV_LOCATION);
     // Fields of the old format go with the next full save of this database
     // only; every other write, of this database or another, keeps them.
     impl->m_upgradeWritePending = true;
@@ -196,7 +196,7 @@ int HVDatabase::load(const std::string& fileName, bool readOnly, bool create, co
     if (!skipChecks && !readOnly && is_error(check_intermediate_files(keepSession, removeIntermediate)))
         return trace_error(HV_LOCATION);
     std::string text;
-    const bool replaying = replaySession && has_session_file(std::string());
+    const bool replaying = replaySession && session()->has_session_file(std::string());
     if (is_error(read_whole_file(impl->m_completeFile, text)) ||
         is_error(read_main_text(*this, *impl, text, replaying || !readOnly)))
         return trace_error(HV_LOCATION);

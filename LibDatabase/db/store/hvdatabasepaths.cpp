@@ -22,7 +22,7 @@ const int kUserAspect = 1;
 std::unique_ptr<HVDatabase> read_for_check(const HVDatabase& like, const std::string& appType,
                                            const std::string& file, bool replaySession) {
     std::unique_ptr<HVDatabase> scratch(like.create_empty(appType));
-    scratch->set_scripts_enabled(false);
+    scratch->scripts()->set_scripts_enabled(false);
     int status = HVErrC_ok;
     try {
         status = scratch->load(file, true, false, std::string(), true, replaySession, false, true);
@@ -100,15 +100,6 @@ int refuse_read_only(const std::string& location) {
 
 std::string companion_file_path(const std::string& path) { return HVDBFileStore::companion_path(path); }
 
-std::string HVDatabase::session_file_path(const std::string& fileName) const {
-    return HVDBJournal::session_path_for(fileName.empty() ? impl->m_completeFile : fileName);
-}
-
-bool HVDatabase::has_session_file(const std::string& fileName) const {
-    const std::string session = fileName.empty() ? impl->m_journal.session_path() : session_file_path(fileName);
-    return !session.empty() && file_exists(session);
-}
-
 int HVDatabase::set_file_names(const std::string& fileName) {
     impl->m_completeFile = fileName;
     impl->m_journal.set_files(fileName);
@@ -131,7 +122,7 @@ int HVDatabase::check_intermediate_files(bool keepSession, bool remove) {
         // or something changed since) stay in the journal for the next open.
         if (impl->m_isLoaded && journal_outlives_main_file(*impl)) return keep_journal_of_replaced_file(*impl);
         std::string kept;
-        const int status = impl->m_isLoaded ? impl->m_journal.retire(!changed_since_full_write())
+        const int status = impl->m_isLoaded ? impl->m_journal.retire(!changes()->changed_since_full_write())
                                             : impl->m_journal.keep_aside(kept);
         if (is_error(status)) return trace_error(HV_LOCATION);
         return HVErrC_ok;

@@ -41,11 +41,11 @@ const char* const kPendingLabel = "Other changes";
 // the records it took in.
 bool journal_pending_changes(HVDatabase& database, HVDatabaseImpl& impl) {
     if (impl.m_mergeUnsaved) return false;
-    if (!impl.m_journal.has_steps() || !database.has_changes_since(impl.m_lastPartialWrite, false))
+    if (!impl.m_journal.has_steps() || !database.changes()->has_changes_since(impl.m_lastPartialWrite, false))
         return true;
     // A failed write is severe, and so thrown.
     try {
-        if (!is_error(database.write_session_step(kPendingLabel))) return true;
+        if (!is_error(database.session()->write_session_step(kPendingLabel))) return true;
     } catch (const HVErrDetails&) {
     }
     if (HVError::instance()->has_detail()) HVError::instance()->pop_detail();
@@ -141,7 +141,7 @@ int save_whole(HVDatabase& database, HVDatabaseImpl* impl, bool stampWrite, bool
     // left alone, its time too. A push of every link still goes out: the
     // manual copies are written by it alone.
     if (!allLinks && !store.forced_write() && !impl->m_upgradeWritePending &&
-        store.identity_known(file, impl->m_lastFullWrite) && !database.changed_since_full_write() &&
+        store.identity_known(file, impl->m_lastFullWrite) && !database.changes()->changed_since_full_write() &&
         impl->m_appFileVersion == database.file_version())
         return HVErrC_ok;
 
@@ -283,7 +283,7 @@ int HVDatabase::keep_last_known_good(const std::string& fileName, const std::str
     // of its scripts runs or is offered to the user.
     const auto readBack = [&] {
         std::unique_ptr<HVDatabase> scratch(create_empty(appType));
-        scratch->set_scripts_enabled(false);
+        scratch->scripts()->set_scripts_enabled(false);
         return scratch->load(fileName, true, false, std::string(), true, false, false, true);
     };
     if (is_error(impl->m_store.keep_last_known_good(fileName, impl->m_completeFile, readBack)))

@@ -53,10 +53,6 @@ int take_in(HVDatabase& database, const std::string& file) {
 
 }  // namespace
 
-void HVDatabase::set_scripts_enabled(bool on) { impl->m_scriptsEnabled = on; }
-
-bool HVDatabase::scripts_enabled() const { return impl->m_scriptsEnabled; }
-
 int HVDatabase::restore_snapshot(const std::string& snapshotFile, std::string& safetyCopy) {
     if (!file_exists(snapshotFile))
         return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not open %s.", snapshotFile.c_str());

@@ -112,17 +112,17 @@ int ImportRun::take_in() {
 }
 
 bool ImportRun::specs_shared() const {
-    for (int i = 0; i < m_theirs.object_spec_count(); ++i) {
-        const HVObjectSpec* ours = m_ours.find_spec_by_name(m_theirs.object_spec_at(i)->name());
-        if (ours == nullptr || ours->text() != m_theirs.object_spec_at(i)->text()) return false;
+    for (int i = 0; i < m_theirs.specs()->object_spec_count(); ++i) {
+        const HVObjectSpec* ours = m_ours.specs()->find_spec_by_name(m_theirs.specs()->object_spec_at(i)->name());
+        if (ours == nullptr || ours->text() != m_theirs.specs()->object_spec_at(i)->text()) return false;
     }
     return true;
 }
 
 int ImportRun::map_shared_specs() {
-    for (int i = 0; i < m_theirs.object_spec_count(); ++i) {
-        const HVObjectSpec* theirs = m_theirs.object_spec_at(i);
-        m_newId[theirs->id()] = m_ours.find_spec_by_name(theirs->name())->id();
+    for (int i = 0; i < m_theirs.specs()->object_spec_count(); ++i) {
+        const HVObjectSpec* theirs = m_theirs.specs()->object_spec_at(i);
+        m_newId[theirs->id()] = m_ours.specs()->find_spec_by_name(theirs->name())->id();
         m_theirSpecIds.insert(theirs->id());
     }
     return HVErrC_ok;
@@ -133,8 +133,8 @@ int ImportRun::map_shared_specs() {
 // makes them name another scratch spec.
 std::string ImportRun::free_spec_name(const std::string& name, const std::set<std::string>& chosen) const {
     auto taken = [&](const std::string& candidate) {
-        return m_ours.find_spec_by_name(candidate) != nullptr || chosen.count(candidate) != 0 ||
-               (candidate != name && m_theirs.find_spec_by_name(candidate) != nullptr);
+        return m_ours.specs()->find_spec_by_name(candidate) != nullptr || chosen.count(candidate) != 0 ||
+               (candidate != name && m_theirs.specs()->find_spec_by_name(candidate) != nullptr);
     };
     if (!taken(name)) return name;
     for (int number = 0; number < kLastNameNumber; ++number) {
@@ -149,15 +149,15 @@ std::string ImportRun::free_spec_name(const std::string& name, const std::set<st
 int ImportRun::add_specs() {
     std::vector<std::string> names;
     std::set<std::string> chosen;
-    for (int i = 0; i < m_theirs.object_spec_count(); ++i) {
-        const std::string& name = m_theirs.object_spec_at(i)->name();
+    for (int i = 0; i < m_theirs.specs()->object_spec_count(); ++i) {
+        const std::string& name = m_theirs.specs()->object_spec_at(i)->name();
         names.push_back(free_spec_name(name, chosen));
         chosen.insert(names.back());
         if (names.back() != name && is_error(m_theirs.definitions()->rename_spec_references(name, names.back())))
             return trace_error(HV_LOCATION);
     }
-    for (int i = 0; i < m_theirs.object_spec_count(); ++i) {
-        const HVObjectSpec* theirs = m_theirs.object_spec_at(i);
+    for (int i = 0; i < m_theirs.specs()->object_spec_count(); ++i) {
+        const HVObjectSpec* theirs = m_theirs.specs()->object_spec_at(i);
         if (is_error(add_spec(names[i], theirs->text(), theirs->id()))) return trace_error(HV_LOCATION);
     }
     for (int id : m_added)
@@ -183,8 +183,8 @@ int ImportRun::add_spec(const std::string& name, const std::string& text, int th
 
 // Their top-level records stay allowed at our top level.
 int ImportRun::join_top_level() {
-    HVObjectSpec* ours = m_ours.find_spec_by_name(hvdbtags::kTopLevelSpec);
-    const HVObjectSpec* theirs = m_theirs.find_spec_by_name(hvdbtags::kTopLevelSpec);
+    HVObjectSpec* ours = m_ours.specs()->find_spec_by_name(hvdbtags::kTopLevelSpec);
+    const HVObjectSpec* theirs = m_theirs.specs()->find_spec_by_name(hvdbtags::kTopLevelSpec);
     if (ours == nullptr || theirs == nullptr) return HVErrC_ok;
     m_ourTopLevelText = ours->text();
     m_topLevelJoined = true;
@@ -263,7 +263,7 @@ int ImportRun::move_records() {
         HVDBObject* parent = m_ours.find_object(record->parent_id());
         record->set_parent(parent != nullptr ? parent : &m_ours, &m_ours);
     }
-    if (is_error(m_ours.resolve())) return trace_error(HV_LOCATION);
+    if (is_error(m_ours.tree()->resolve())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -271,10 +271,10 @@ int ImportRun::roll_back() {
     HVPtrArray<HVDBObject> taken(true);
     take_out_added(taken);
     m_ourData.uniqueId = m_firstFreeId;
-    HVObjectSpec* topLevel = m_topLevelJoined ? m_ours.find_spec_by_name(hvdbtags::kTopLevelSpec) : nullptr;
+    HVObjectSpec* topLevel = m_topLevelJoined ? m_ours.specs()->find_spec_by_name(hvdbtags::kTopLevelSpec) : nullptr;
     if (topLevel != nullptr) topLevel->set_text(m_ourTopLevelText);
     // The containers forget the records taken out before these are deleted.
-    if (is_error(m_ours.resolve())) return trace_error(HV_LOCATION);
+    if (is_error(m_ours.tree()->resolve())) return trace_error(HV_LOCATION);
     if (topLevel != nullptr && is_error(m_ours.definitions()->resolve_spec(topLevel, nullptr)))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
@@ -358,7 +358,7 @@ int HVDBRecordTransfer::export_database(const std::string& fileName, std::string
 int HVDBRecordTransfer::import_database(const std::string& fileName, const std::string* text) {
     HVAppStatusSetter status(kImportingText, true, kStatusDelayMicroseconds);
     if (fileName.empty() && text == nullptr) {
-        if (is_error(m_database->resolve())) return trace_error(HV_LOCATION);
+        if (is_error(m_database->tree()->resolve())) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     }
     // What comes in could never be saved.

@@ -151,6 +151,32 @@ void HVLinkedCopies::remove(int dbType) {
     }
 }
 
+int HVLinkedCopies::link_external(int dbType, const std::string& fileName, int mode, HVExternalDB** out) {
+    HVExternalDB* copy = new HVExternalDB(dbType, fileName);
+    if (out != nullptr) *out = copy;
+    m_copies.add(copy);
+    m_database->mark_modified(HV_LOCATION, true);
+    int status = HVErrC_ok;
+    if (mode == 1) {
+        m_impl->m_writeTime = HVDate::s_endOfTime;
+        m_impl->m_writeHost.clear();
+        std::string details;
+        status = pull(copy, false, details);
+    } else if (mode != 0) {
+        status = pull_all(false);
+    } else {
+        status = write(copy, false);
+    }
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVLinkedCopies::remove_external_dbs(int dbType) {
+    remove(dbType);
+    m_database->mark_modified(HV_LOCATION, true);
+    return HVErrC_ok;
+}
+
 int HVLinkedCopies::copies_state() const {
     // The most urgent state wins: unavailable, initialising, upload, download, in step.
     static const int kPrecedence[] = {1, 0, 3, 2};
@@ -175,6 +201,17 @@ bool HVLinkedCopies::busy() const {
     }
     return false;
 }
+
+bool HVLinkedCopies::linked_copies_settled(int graceSeconds) const {
+    if (copies_state() != kInStep) {
+        if (graceSeconds <= 0) return false;
+        const long long started = HVApplication::instance()->start_time().to_unix_seconds();
+        return HVDate::now().to_unix_seconds() - started >= graceSeconds;
+    }
+    return !changed_elsewhere();
+}
+
+bool HVLinkedCopies::linked_copies_behind() const { return m_copies.size() > 0 && m_database->changes()->changed_since_full_write(); }
 
 std::string HVLinkedCopies::report() const {
     std::string report;
@@ -317,7 +354,7 @@ int HVLinkedCopies::pull(HVExternalDB* copy, bool allowReplace, std::string& det
     HVRecordMerge merge(*m_database, *theirs);
     merge.match();
     bool replace = allowReplace && replace_chosen(*copy, theyMerged);
-    if (m_database->has_changes_since(m_impl->m_lastFullWrite, false) ||
+    if (m_database->changes()->has_changes_since(m_impl->m_lastFullWrite, false) ||
         (m_lastSyncIn.is_valid() && m_lastSyncIn >= their.m_writeTime)) {
         cloud_log("Another DB was written more recently at " + log_time(m_lastSyncIn) + " so merging.");
         replace = false;
@@ -360,7 +397,7 @@ int HVLinkedCopies::pull(HVExternalDB* copy, bool allowReplace, std::string& det
     cloud_log("Collisions: " + std::to_string(merge.collision_count()));
     copy->record_merge(their.m_writeTime, their.m_writeHost);
     m_lastSyncIn.set_to_later(their.m_writeTime);
-    m_database->note_structure_change();
+    m_database->tree()->note_structure_change();
     if (is_error(m_database->after_load(true)) || is_error(m_database->close_session())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

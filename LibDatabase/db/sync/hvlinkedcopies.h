@@ -37,6 +37,11 @@ public:
     HVExternalDB* find(int dbType) const;
     // Every copy of the kind; of every kind for a negative one.
     void remove(int dbType);
+    // A new copy of the kind at fileName, and then (mode) written to (0),
+    // pulled from without replacing anything here (1), or every copy pulled.
+    int link_external(int dbType, const std::string& fileName, int mode, HVExternalDB** out);
+    // remove, and the header changed.
+    int remove_external_dbs(int dbType);
 
     // 0 before any pull, 1 pulling, 2 replaced from a copy, 3 merged.
     int pull_step() const { return m_syncState; }
@@ -45,6 +50,11 @@ public:
     int copies_state() const;
     bool changed_elsewhere() const;
     bool busy() const;
+    // Every copy in step and unchanged elsewhere; or, with graceSeconds above
+    // 0, so long since the program started.
+    bool linked_copies_settled(int graceSeconds) const;
+    // There are copies, and the data changed since the last full write.
+    bool linked_copies_behind() const;
     // Each copy's details and status, then the "cloud" log.
     std::string report() const;
 

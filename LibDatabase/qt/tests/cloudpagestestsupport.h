@@ -10,6 +10,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/param/hvparam.h"
 #include "LibDatabase/db/sync/hvexternaldb.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvcloudsettingsformqt.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibDatabase/tests/cloudplacetestsupport.h"
@@ -125,7 +126,7 @@ protected:
     // A link of the type, as the cloud page makes it, in mode 0 (no pull).
     HVExternalDB* link(dbwintest::TestDBWindow& window, char type, bool manual = false) {
         HVExternalDB* made = nullptr;
-        EXPECT_EQ(window.db()->link_external(type, file_name_part(window.db()->file_name()), 0, &made), HVErrC_ok);
+        EXPECT_EQ(window.db()->linked()->link_external(type, file_name_part(window.db()->file_name()), 0, &made), HVErrC_ok);
         if (made) made->set_manual(manual);
         return made;
     }

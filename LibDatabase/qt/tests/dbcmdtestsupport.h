@@ -5,6 +5,7 @@
 #include "LibCore/error/hverrorhooks.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbnote.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibGui/qt/widget/hvlineeditqt.h"
@@ -93,7 +94,7 @@ inline ModalAnswerer::Answer choose_file(const std::string& path, std::string* t
 // The texts of the database's notes, oldest first.
 inline std::vector<std::string> note_texts(const HVDatabase& database) {
     std::vector<std::string> texts;
-    for (int i = 0; i < database.note_count(); ++i) texts.push_back(database.note_at(i)->text());
+    for (int i = 0; i < database.queries_and_notes()->note_count(); ++i) texts.push_back(database.queries_and_notes()->note_at(i)->text());
     return texts;
 }
 
@@ -142,7 +143,7 @@ protected:
 
     // Adds the notes, then attaches the bar to the window and shows them.
     void attach(const std::vector<std::string>& notes) {
-        for (const std::string& note : notes) ASSERT_FALSE(is_error(window->db()->add_note(note)));
+        for (const std::string& note : notes) ASSERT_FALSE(is_error(window->db()->queries_and_notes()->add_note(note)));
         ASSERT_EQ(window->set_notes_toolbar(bar), HVErrC_ok);
         ASSERT_EQ(bar->update_display(), HVErrC_ok);
     }

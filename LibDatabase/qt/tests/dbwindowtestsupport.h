@@ -5,6 +5,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDate/date/hvdateclock.h"
@@ -134,7 +135,7 @@ public:
     // would, without its questions; true when it is loaded.
     bool open_file(const std::string& path) {
         if (is_error(lock_database_file(path, false))) return false;
-        return !is_error(db()->open(path, false, std::string(), true, db()->has_session_file(path), false));
+        return !is_error(db()->open(path, false, std::string(), true, db()->session()->has_session_file(path), false));
     }
 
     bool multiple = false;

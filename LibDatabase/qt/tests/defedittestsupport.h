@@ -12,7 +12,9 @@
 #include "LibCore/param/hvparamvalue.h"
 #include "LibCore/param/hvparamvaluegroup.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/query/hvquery.h"
 #include "LibDatabase/qt/hvdefeditqt.h"
@@ -159,7 +161,7 @@ inline std::unique_ptr<HVDatabase> file_database(const std::string& name) { retu
 inline int add_spec(HVDatabase& database, const std::string& name, const std::string& text) {
     HVObjectSpec* spec = new HVObjectSpec(name);
     spec->set_text(text);
-    if (is_error(database.add_objectspec(spec))) throw std::runtime_error("could not add spec " + name);
+    if (is_error(database.specs()->add_objectspec(spec))) throw std::runtime_error("could not add spec " + name);
     database.definitions()->resolve_spec(spec, nullptr);
     HVError::instance()->clear_details();
     return spec->id();
@@ -169,7 +171,7 @@ inline int add_query(HVDatabase& database, const std::string& name, const std::s
     HVQuery* query = database.new_query();
     query->set_name(name);
     query->set_text(text);
-    if (is_error(database.add_query(query))) throw std::runtime_error("could not add query " + name);
+    if (is_error(database.queries_and_notes()->add_query(query))) throw std::runtime_error("could not add query " + name);
     return query->id();
 }
 

@@ -4,6 +4,7 @@
 // pressed while the data file's folder refuses saves, the program's own
 // error dialog answered OK, and what it said.
 
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibGui/qt/window/hvapplicationqt.h"
 #include "LibGui/qt/tests/errordlgtestsupport.h"
@@ -63,7 +64,7 @@ inline void expect_refused_save_told_and_going_on(HVDBManagerQt& window, const s
     const std::vector<std::string> texts = save_from_menu_refused(window, path, refusal, disk);
     EXPECT_EQ(HVApplicationQt::instance()->exit_status(), HVErrC_ok);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(window.database()->changed_since_full_write());
+    EXPECT_TRUE(window.database()->changes()->changed_since_full_write());
     // A dialog that ended the program asks no later event loop to end.
     forget_exit_request();
     expect_refused_save_told(texts, path, refusal.error);

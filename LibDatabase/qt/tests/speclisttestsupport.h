@@ -2,7 +2,9 @@
 #define SPECLISTTESTSUPPORT_H
 
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/query/hvquery.h"
 #include "LibDatabase/qt/hvspeclistqt.h"
@@ -43,14 +45,14 @@ struct Schema {
 
 inline int add_spec(HVDatabase& database, const std::string& name, const std::string& text) {
     EXPECT_EQ(database.define_spec_text(name, text, false), HVErrC_ok);
-    return database.spec_id_by_name(name);
+    return database.specs()->spec_id_by_name(name);
 }
 
 inline int add_query(HVDatabase& database, const std::string& name, const std::string& text) {
     HVQuery* query = database.new_query();
     query->set_name(name);
     query->set_text(text);
-    EXPECT_EQ(database.add_query(query), HVErrC_ok);
+    EXPECT_EQ(database.queries_and_notes()->add_query(query), HVErrC_ok);
     return query->id();
 }
 
@@ -65,8 +67,8 @@ inline Schema make_schema(const std::string& fileName = std::string()) {
         EXPECT_EQ(s.database->create(fileName, false), HVErrC_ok);
     }
     HVDatabase& db = *s.database;
-    s.defaultSpec = db.spec_id_by_name("Default");
-    s.topLevel = db.spec_id_by_name("TopLevel");
+    s.defaultSpec = db.specs()->spec_id_by_name("Default");
+    s.topLevel = db.specs()->spec_id_by_name("TopLevel");
     s.visit = add_spec(db, "Visit", kPlaceText);
     s.twin = add_spec(db, "Twin", kPlaceText);
     s.base = add_spec(db, "Base", "$<Note> = init();\n");

@@ -1,5 +1,6 @@
 // The sharing-state button: which icon each combination of linked copies
 // gives, and what a press pushes.
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/qt/hvcloudbuttonqt.h"
 #include "LibDatabase/qt/tests/cloudpagestestsupport.h"
 
@@ -103,7 +104,7 @@ TEST_F(CloudButton, AnEditSinceTheLastFullSaveAsksForAPushAndAGoodPushIsInStep) 
     EXPECT_EQ(shown_image(button()), cloud_image("CloudPush"));
     const int before = drive().pushes("HostA");
     QTest::mouseClick(&button(), Qt::LeftButton);
-    EXPECT_FALSE(window->db()->changed_since_full_write());
+    EXPECT_FALSE(window->db()->changes()->changed_since_full_write());
     EXPECT_EQ(drive().pushes("HostA"), before + 1);
     EXPECT_EQ(shown_image(button()), cloud_image("CloudOK"));
     EXPECT_TRUE(dialogs.shown().empty());
@@ -128,7 +129,7 @@ TEST_F(CloudButton, APressWhileAPlaceIsUnavailableOnlySaysSo) {
     EXPECT_EQ(answers.run([this] { QTest::mouseClick(&button(), Qt::LeftButton); }), 1);
     ASSERT_EQ(answers.titles().size(), 1u);
     EXPECT_EQ(answers.titles()[0], "Push to Cloud");
-    EXPECT_TRUE(window->db()->changed_since_full_write()) << "nothing was saved";
+    EXPECT_TRUE(window->db()->changes()->changed_since_full_write()) << "nothing was saved";
     EXPECT_EQ(drive().pushes("HostA"), before);
     EXPECT_EQ(shown_image(button()), cloud_image("CloudOff"));
 }
@@ -141,7 +142,7 @@ TEST_F(CloudButton, ANewerCopyWaitingIsTakenInBeforeTheSave) {
     dbwintest::commit_new_record(*window->db());
     button().push();
     EXPECT_TRUE(drive().waiting("HostA", file).empty()) << "the other computer's copy was read first";
-    EXPECT_FALSE(window->db()->changed_since_full_write());
+    EXPECT_FALSE(window->db()->changes()->changed_since_full_write());
 }
 
 TEST_F(CloudButton, AFailedWriteIsShownAndTheIconFollows) {

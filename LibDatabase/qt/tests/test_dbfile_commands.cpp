@@ -3,6 +3,8 @@
 // open file and the end of the program.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibDatabase/qt/tests/refusedsavetestsupport.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
@@ -123,7 +125,7 @@ TEST_F(FileTest, SaveWritesInFullAndTellsTheCloudButton) {
     dbwintest::commit_new_record(*window->db());
     QSignalSpy pushed(window.get(), &HVDBManagerQt::push_state_changed);
     EXPECT_EQ(window->save(), HVErrC_ok);
-    EXPECT_FALSE(window->db()->changed_since_full_write());
+    EXPECT_FALSE(window->db()->changes()->changed_since_full_write());
     EXPECT_EQ(pushed.count(), 1);
     EXPECT_EQ(records_on_disk(window->db()->file_name()), window->db()->object_slot_count());
 }
@@ -225,7 +227,7 @@ TEST_P(RefusedSaveAsTest, IsToldAndTheFileKeepsItsNameAndJournal) {
     const std::vector<std::string> texts = refused_in(folder, disk, [&] { window->file_saveas_selected(target); });
     EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
     EXPECT_EQ(window->db()->file_name(), path);
-    EXPECT_TRUE(window->db()->changed_since_full_write());
+    EXPECT_TRUE(window->db()->changes()->changed_since_full_write());
     // A dialog that ended the program asks no later event loop to end.
     dbwintest::forget_exit_request();
     ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
@@ -271,7 +273,7 @@ TEST_F(FileTest, ClosingAFileReplacedUnderneathKeepsTheJournalAndFreesTheLock) {
     dbwintest::commit_new_record(*window->db());
     ASSERT_FALSE(is_error(window->db()->save(true, false, false)));
     const std::string path = window->db()->file_name();
-    const std::string session = window->db()->session_file_path(path);
+    const std::string session = window->db()->session()->session_file_path(path);
     ASSERT_TRUE(hvtest::write_file(path + ".other", "HVDatabase:7685\n!Version!0\n"));
     ASSERT_EQ(0, std::rename((path + ".other").c_str(), path.c_str()));
     const int closed = window->close_file(false, false);
@@ -534,7 +536,7 @@ TEST_F(FileTest, AProgramEndWithoutAutoSaveKeepsTheSessionForTheNextOpen) {
     const std::string path = window->db()->file_name();
     window->db_failed();
     dbwintest::forget_exit_request();
-    EXPECT_TRUE(window->db()->has_session_file(path));
+    EXPECT_TRUE(window->db()->session()->has_session_file(path));
     window.reset();
     TestDBWindow next;
     ASSERT_TRUE(next.open_file(path));

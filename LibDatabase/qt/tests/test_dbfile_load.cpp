@@ -6,9 +6,11 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/check/hvdbchecker.h"
 #include "LibDatabase/db/check/hvdbcheckitem.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/script/hvdbscript.h"
 #include "LibDatabase/db/hvvariable.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibDatabase/qt/tests/refusedsavetestsupport.h"
 #include "LibGui/qt/tests/errordlgtestsupport.h"
@@ -180,7 +182,7 @@ private:
     void add_record_with_extra_variable() {
         define_spec_text("Plain", "# nothing of its own\n", false);
         auto* node = new hvtest::TestNode();
-        add_object(node, nullptr, std::string(), std::string(), spec_id_by_name("Plain"), std::string(), -1);
+        add_object(node, nullptr, std::string(), std::string(), specs()->spec_id_by_name("Plain"), std::string(), -1);
         node->add_variable(new HVVariable("extra", "1", true));
     }
 };
@@ -214,7 +216,7 @@ public:
         if (event->type() == QEvent::Paint && !painted && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->window() == &m_window && m_window.db()->is_loaded()) {
             painted = true;
-            unsavedThen = m_window.db()->changed_since_full_write();
+            unsavedThen = m_window.db()->changes()->changed_since_full_write();
             findingsThen = m_window.db()->checker().size();
             notesThen = dbwintest::NotifyPeek::items(*m_window.notify_list());
         }
@@ -264,7 +266,7 @@ protected:
 
 TEST_F(FirstSaveTest, TheWindowPaintsItsListsBeforeTheValidatingSave) {
     ASSERT_TRUE(start(false));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_window->db()->changed_since_full_write(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_window->db()->changes()->changed_since_full_write(); }, 5000));
     EXPECT_TRUE(m_paint->painted);
     EXPECT_TRUE(m_paint->unsavedThen);
     EXPECT_EQ(hvtest::read_file(m_path), hvtest::read_file(last_known_good()));
@@ -274,7 +276,7 @@ TEST_F(FirstSaveTest, TheWindowPaintsItsListsBeforeTheValidatingSave) {
 
 TEST_F(FirstSaveTest, AWindowItsWidgetsCoverSavesAfterTheirFirstPaint) {
     ASSERT_TRUE(start(false, true));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_window->db()->changed_since_full_write(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_window->db()->changes()->changed_since_full_write(); }, 5000));
     EXPECT_TRUE(m_paint->painted);
     EXPECT_TRUE(m_paint->unsavedThen);
     EXPECT_EQ(hvtest::read_file(m_path), hvtest::read_file(last_known_good()));
@@ -288,7 +290,7 @@ TEST_F(FirstSaveTest, AFailedValidationAfterThePaintIsToldAndKeepsThePreviousFil
               savetest::masked(m_dialogs.shown().front().message(0), m_path + ".old"));
     EXPECT_EQ(m_before, hvtest::read_file(m_path));
     EXPECT_FALSE(file_exists(last_known_good()));
-    EXPECT_TRUE(m_window->db()->changed_since_full_write());
+    EXPECT_TRUE(m_window->db()->changes()->changed_since_full_write());
 }
 
 // The first save after a load on a real full disk is told in the program's
@@ -319,7 +321,7 @@ TEST_F(FirstSaveTest, AFullDiskAtTheFirstSaveIsToldInWordsAndTheProgramGoesOn) {
     EXPECT_TRUE(database->filled);
     EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
     EXPECT_TRUE(m_window->db()->is_loaded());
-    EXPECT_TRUE(m_window->db()->changed_since_full_write());
+    EXPECT_TRUE(m_window->db()->changes()->changed_since_full_write());
     ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
     // The base copy is the first write the disk refuses.
     EXPECT_EQ(texts[0], m_path + " could not be saved:\nCould not write " + companion_file_path(m_path) +
@@ -349,7 +351,7 @@ TEST_P(AutoSaveTest, ARefusedAutoSaveIsToldAndTheProgramGoesOn) {
     dbwintest::forget_exit_request();
     if (fullDisk) m_folder = disk.folder();
     ASSERT_TRUE(start(false));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->db()->changed_since_full_write(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->db()->changes()->changed_since_full_write(); }, 5000));
     m_window->db()->set_auto_save(true);
     const int id = dbwintest::commit_new_record(*m_window->db());
     std::unique_ptr<HVFolderTestIosSeam> refusing;
@@ -377,7 +379,7 @@ TEST_P(AutoSaveTest, ARefusedAutoSaveIsToldAndTheProgramGoesOn) {
     EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
     EXPECT_FALSE(m_window->frequent_timer().isActive());
     EXPECT_TRUE(m_window->db()->is_loaded());
-    EXPECT_TRUE(m_window->db()->changed_since_full_write());
+    EXPECT_TRUE(m_window->db()->changes()->changed_since_full_write());
     dbwintest::expect_refused_save_told(texts, m_path, r.error);
     m_window.reset();
     refusing.reset();

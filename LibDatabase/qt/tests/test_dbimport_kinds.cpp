@@ -195,7 +195,7 @@ TEST_F(Import, AReplacementWritesNothingToThePlacesTheFileNames) {
     std::unique_ptr<HVDatabase> source = hvtest::loaded_database();
     ASSERT_TRUE(source);
     hvtest::add_node(*source, nullptr);
-    ASSERT_FALSE(is_error(source->link_external('l', "theirs.hvprayer", 0, nullptr)));
+    ASSERT_FALSE(is_error(source->linked()->link_external('l', "theirs.hvprayer", 0, nullptr)));
     std::ostringstream text;
     ASSERT_FALSE(is_error(source->write_file(text, 0, false, std::string())));
     const std::string linked = m_folder + "/linked.hvprayer";

@@ -1,6 +1,7 @@
 // Every answer to every question of the open-and-create wizard ends the run
 // with exactly one terminal signal and leaves no panel over the window.
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/qt/tests/wizardtestsupport.h"
 
 #include <functional>
@@ -45,7 +46,7 @@ public:
     }
     std::string corrupt_session() {
         const std::string path = new_file("partial.hvprayer");
-        const std::string session = m_window->db()->session_file_path(path);
+        const std::string session = m_window->db()->session()->session_file_path(path);
         make_directory(directory_part(session), true);
         hvtest::write_file(session, "not a session\n");
         return path;

@@ -3,6 +3,8 @@
 #include "LibDatabase/qt/tests/wizardtestsupport.h"
 
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibGui/qt/dialog/hvselectboxqt.h"
 #include "LibGui/qt/dialog/hvtavrenloadqt.h"
 #include "LibGui/qt/widget/hvtreewidgetqt.h"
@@ -106,7 +108,7 @@ TEST_F(LoadTest, OpeningTheOpenFileCompletesOnceWithoutClosingIt) {
     load(path);
     EXPECT_EQ(std::vector<std::string>{"complete " + path}, m_ends);
     EXPECT_TRUE(loaded(path));
-    EXPECT_TRUE(m_window->db()->changed_since_full_write());
+    EXPECT_TRUE(m_window->db()->changes()->changed_since_full_write());
 }
 
 TEST_F(LoadTest, CancellingTheSaveQuestionKeepsThePreviousFile) {
@@ -365,7 +367,7 @@ TEST_F(LoadTest, AutoSavedWithoutACopySaysSoAndFails) {
 TEST_F(LoadTest, PartialSaveDeleteSetsTheSessionAside) {
     const std::string path = new_file("partial.hvprayer");
     add_recent(path);
-    const std::string session = m_window->db()->session_file_path(path);
+    const std::string session = m_window->db()->session()->session_file_path(path);
     make_directory(directory_part(session), true);
     hvtest::write_file(session, "not a session\n");
     std::vector<std::string> texts;
@@ -396,7 +398,7 @@ TEST_F(LoadTest, ASessionKeptAsideIsNamedToTheUser) {
         SCOPED_TRACE(c.name);
         m_ends.clear();
         const std::string path = damaged_file_with_a_good_copy(c.name);
-        const std::string session = m_window->db()->session_file_path(path);
+        const std::string session = m_window->db()->session()->session_file_path(path);
         make_directory(directory_part(session), true);
         hvtest::write_file(session, "not a session\n");
         std::vector<std::string> texts;
@@ -421,7 +423,7 @@ TEST_F(LoadTest, TempFilesDeleteKeepsEveryCommittedEdit) {
         dbwintest::TestDatabase killed;
         ASSERT_FALSE(is_error(killed.open(path, false, std::string(), true, false, false)));
         dbwintest::commit_new_record(killed);
-        ASSERT_TRUE(killed.has_session_file(path));
+        ASSERT_TRUE(killed.session()->has_session_file(path));
     }
     hvtest::write_file(path + ".new", "half written\n");
     std::vector<std::string> texts;
@@ -485,7 +487,7 @@ TEST_F(LoadTest, OverwriteNoLeavesTheFileUntouched) {
 // new file of that name must not replay it, and the user learns where it went.
 TEST_F(LoadTest, ANewFileWhereAnOldSessionIsLeftKeepsItAsideAndSaysWhere) {
     const std::string path = file("gone.hvprayer");
-    const std::string session = m_window->db()->session_file_path(path);
+    const std::string session = m_window->db()->session()->session_file_path(path);
     make_directory(directory_part(session), true);
     hvtest::write_file(session, "edits of the old file\n");
     std::vector<std::string> texts;

@@ -1,5 +1,6 @@
 // The quick-notes bar: attaching, the redraw, stepping, done, delete and
 // editing in place.
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibDatabase/qt/tests/dbcmdtestsupport.h"
 #include "LibGui/qt/widget/hvlineeditqt.h"
 
@@ -59,7 +60,7 @@ TEST_F(NotesBar, DeletingAtZeroShowsTheFormerSecondNote) {
 TEST_F(NotesBar, DeletingTheOnlyNoteHidesTheBar) {
     attach({"only"});
     bar->delete_pressed();
-    EXPECT_EQ(window->db()->note_count(), 0);
+    EXPECT_EQ(window->db()->queries_and_notes()->note_count(), 0);
     EXPECT_TRUE(bar->isHidden());
 }
 
@@ -97,7 +98,7 @@ TEST_F(NotesBar, DoneKeepsTheNoteAndPutsItsTextOnTheClipboard) {
     EXPECT_EQ(note_texts(*window->db()), std::vector<std::string>{"call Anna"});
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "call Anna");
     ASSERT_EQ(goes.count(), 1);
-    EXPECT_EQ(goes.at(0).at(0).toInt(), window->db()->note_at(0)->id());
+    EXPECT_EQ(goes.at(0).at(0).toInt(), window->db()->queries_and_notes()->note_at(0)->id());
 }
 
 TEST_F(NotesBar, TypingChangesTheStoredNoteAtEachKey) {
@@ -107,9 +108,9 @@ TEST_F(NotesBar, TypingChangesTheStoredNoteAtEachKey) {
     bar->note_field()->setFocus();
     bar->note_field()->end(false);
     QTest::keyClick(bar->note_field(), Qt::Key_C);
-    EXPECT_EQ(window->db()->note_at(0)->text(), "abc");
+    EXPECT_EQ(window->db()->queries_and_notes()->note_at(0)->text(), "abc");
     QTest::keyClick(bar->note_field(), Qt::Key_Backspace);
-    EXPECT_EQ(window->db()->note_at(0)->text(), "ab");
+    EXPECT_EQ(window->db()->queries_and_notes()->note_at(0)->text(), "ab");
 }
 
 TEST_F(NotesBar, ARedrawWhileTheFieldHasTheFocusKeepsTheTypedText) {
@@ -119,7 +120,7 @@ TEST_F(NotesBar, ARedrawWhileTheFieldHasTheFocusKeepsTheTypedText) {
     ASSERT_TRUE(bar->note_field()->hasFocus());
     bar->note_field()->end(false);
     QTest::keyClicks(bar->note_field(), "cd");
-    window->db()->note_at(0)->set_text("changed elsewhere");
+    window->db()->queries_and_notes()->note_at(0)->set_text("changed elsewhere");
     ASSERT_EQ(bar->update_display(), HVErrC_ok);
     EXPECT_EQ(field_text(), "abcd");
 }

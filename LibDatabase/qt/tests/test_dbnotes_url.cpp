@@ -1,4 +1,5 @@
 // Sending a note to the notes address.
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibDatabase/qt/tests/dbcmdtestsupport.h"
 #include "LibGui/qt/dialog/hvselectboxqt.h"
 #include "LibGui/qt/widget/hvtreewidgetqt.h"
@@ -20,7 +21,7 @@ using dbcmdtest::note_texts;
 class NotesUrl : public NotesTest {
 protected:
     void with_urls(const std::string& setting, const std::vector<std::string>& notes) {
-        window->db()->set_note_url(setting);
+        window->db()->queries_and_notes()->set_note_url(setting);
         attach(notes);
     }
     hvguitest::UrlRecorder handler{{"http", "https", "mailto"}};
@@ -29,7 +30,7 @@ protected:
 TEST_F(NotesUrl, TheButtonShowsOnlyWithAnAddress) {
     with_urls("", {"n"});
     EXPECT_TRUE(bar->url_button()->isHidden());
-    window->db()->set_note_url("https://example.org/?q=$<Note>");
+    window->db()->queries_and_notes()->set_note_url("https://example.org/?q=$<Note>");
     bar->update_display();
     EXPECT_FALSE(bar->url_button()->isHidden());
 }
@@ -44,13 +45,13 @@ TEST_F(NotesUrl, OneAddressOpensAtOnceWithTheNoteAtEveryMarker) {
     };
     for (const auto& c : cases) {
         handler.urls.clear();
-        window->db()->set_note_url(c.setting);
-        ASSERT_FALSE(is_error(window->db()->add_note("a b")));
+        window->db()->queries_and_notes()->set_note_url(c.setting);
+        ASSERT_FALSE(is_error(window->db()->queries_and_notes()->add_note("a b")));
         ASSERT_EQ(window->set_notes_toolbar(bar), HVErrC_ok);
         bar->update_display();
         bar->url_button()->click();
         EXPECT_EQ(handler.urls, std::vector<std::string>{c.opened}) << c.setting;
-        EXPECT_EQ(window->db()->note_count(), 0) << c.setting;
+        EXPECT_EQ(window->db()->queries_and_notes()->note_count(), 0) << c.setting;
         EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "a b");
     }
 }
@@ -70,8 +71,8 @@ TEST_F(NotesUrl, ANoteStaysOneValueOfAMailAddress) {
 TEST_F(NotesUrl, OtherSchemesOpenNothingAndKeepTheNote) {
     for (const char* setting : {"file:///tmp/$<Note>", "otherapp://add?$<Note>"}) {
         with_urls(setting, {});
-        if (window->db()->note_count() == 0) {
-            ASSERT_FALSE(is_error(window->db()->add_note("keep me")));
+        if (window->db()->queries_and_notes()->note_count() == 0) {
+            ASSERT_FALSE(is_error(window->db()->queries_and_notes()->add_note("keep me")));
         }
         bar->update_display();
         std::string seen;
@@ -125,7 +126,7 @@ TEST_F(NotesUrl, TwoAddressesOfferAChoice) {
     QCoreApplication::processEvents();
     EXPECT_EQ(offered, (std::vector<std::string>{"https://a.example/$<Note>", "https://b.example/$<Note>"}));
     EXPECT_EQ(handler.urls, std::vector<std::string>{"https://b.example/x"});
-    EXPECT_EQ(window->db()->note_count(), 0);
+    EXPECT_EQ(window->db()->queries_and_notes()->note_count(), 0);
 }
 
 TEST_F(NotesUrl, ClosingTheChoiceKeepsTheNote) {

@@ -1,6 +1,8 @@
 // The database settings page: what it shows, what accepting it writes, and
 // its snapshot, restore, clean, error-log and start-up actions.
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
@@ -139,7 +141,7 @@ TEST_F(DBSettings, AcceptingWritesTheThreeFields) {
     EXPECT_EQ(setting("Backups"), "12");
     EXPECT_FALSE(window->db()->auto_save());
     EXPECT_EQ(setting("AutoSave"), "0");
-    EXPECT_EQ(window->db()->note_url(), "mailto:me@example.com?body=$<Note>");
+    EXPECT_EQ(window->db()->queries_and_notes()->note_url(), "mailto:me@example.com?body=$<Note>");
 }
 
 class DBSettingsCount : public DBSettings, public ::testing::WithParamInterface<const char*> {};
@@ -151,7 +153,7 @@ TEST_P(DBSettingsCount, ACountThatIsNotAWholeNumberKeepsTheOldOne) {
     EXPECT_TRUE(is_error(status));
     EXPECT_EQ(HVError::instance()->current_message(0), "Snapshots to Keep must be a whole number.");
     EXPECT_EQ(window->db()->files()->backup_count(), 5);
-    EXPECT_EQ(window->db()->note_url(), "http://notes.example/$<Note>") << "the other fields are still written";
+    EXPECT_EQ(window->db()->queries_and_notes()->note_url(), "http://notes.example/$<Note>") << "the other fields are still written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DBSettingsCount, ::testing::Values("", "abc", "-1", "3x", "2.5"));
@@ -262,14 +264,14 @@ TEST_F(DBSettings, CleanAsksAndCancelChangesNothing) {
               "You can save some space by cleaning up your application data.\n"
               "However... Do not do this if you load this data in two different versions of HarvoltPrayer\n"
               "Press \"Ok\" if you want to proceed.");
-    EXPECT_TRUE(window->db()->changed_since_full_write());
+    EXPECT_TRUE(window->db()->changes()->changed_since_full_write());
     EXPECT_FALSE(*HVObject::drop_unread_entries_flag());
 }
 
 TEST_F(DBSettings, CleanOkRewritesTheFileAndLaterSavesKeepUnreadEntries) {
     dbwintest::commit_new_record(*window->db());
     page().confirm_clean("Ok#Default");
-    EXPECT_FALSE(window->db()->changed_since_full_write());
+    EXPECT_FALSE(window->db()->changes()->changed_since_full_write());
     EXPECT_FALSE(*HVObject::drop_unread_entries_flag()) << "only for the one save";
     EXPECT_TRUE(dialogs.shown().empty());
     page().confirm_clean("Cancel#Escape");
@@ -313,7 +315,7 @@ TEST_P(DBSettingsRefused, ASaveTheFileRefusesIsToldAndTheProgramGoesOn) {
         texts = dialog.texts;
     }
     EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
-    EXPECT_TRUE(window->db()->changed_since_full_write());
+    EXPECT_TRUE(window->db()->changes()->changed_since_full_write());
     dbwintest::forget_exit_request();
     dbwintest::expect_refused_save_told(texts, path, r.error);
     window.reset();

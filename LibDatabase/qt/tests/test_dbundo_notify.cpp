@@ -1,6 +1,7 @@
 // The window's answers to its own notifications: specification, query and
 // script errors and quick notes; and the help menu.
 #include "LibCore/application/hvapplication.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/script/hvdbscript.h"
 #include "LibDatabase/qt/tests/dbcmdtestsupport.h"
 #include "LibDatabase/qt/tests/refusedsavetestsupport.h"
@@ -116,7 +117,7 @@ TEST_F(Notify, ActivatingTheSpecErrorWithChangesAsksFirst) {
         EXPECT_EQ(seen, "Spec Edit|Do you want to save a copy of your data before you modify the specs?");
         ASSERT_EQ(answers.titles().size(), 2u);
         EXPECT_EQ(answers.titles().back(), "Database Schema");
-        EXPECT_EQ(window->db()->changed_since_full_write(), !c.saved) << c.button;
+        EXPECT_EQ(window->db()->changes()->changed_since_full_write(), !c.saved) << c.button;
     }
 }
 
@@ -148,7 +149,7 @@ TEST_F(Notify, ACopyRefusedBeforeTheSpecEditIsToldAndTheProgramGoesOn) {
         }
         EXPECT_EQ(HVApplicationQt::instance()->exit_status(), HVErrC_ok);
         EXPECT_TRUE(window->isVisible());
-        EXPECT_TRUE(window->db()->changed_since_full_write());
+        EXPECT_TRUE(window->db()->changes()->changed_since_full_write());
         EXPECT_TRUE(window->db()->is_loaded());
         EXPECT_EQ(titles.size(), 2u) << "the question and the error, no schema dialog";
         dbwintest::expect_refused_save_told(texts, path, r->error);

@@ -1,5 +1,8 @@
 // The close wizard: saved or discarded changes, the wait for a running sync,
 // and one terminal signal for every answer.
+#include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/qt/tests/wizardtestsupport.h"
 #include "LibDatabase/qt/tests/refusedsavetestsupport.h"
 #include "LibDatabase/tests/cloudplacetestsupport.h"
@@ -32,7 +35,7 @@ protected:
     }
     void link_copy() {
         HVExternalDB* copy = nullptr;
-        EXPECT_FALSE(is_error(m_window->db()->link_external('l', "close.hvprayer", 0, &copy)));
+        EXPECT_FALSE(is_error(m_window->db()->linked()->link_external('l', "close.hvprayer", 0, &copy)));
     }
 
     // Runs the wizard to its end; the signals in order.
@@ -111,7 +114,7 @@ TEST_F(UnloadTest, DiscardKeepsTheFileAsOfItsLastFullWrite) {
     answers.then(press("Discard"));
     EXPECT_EQ(Ends{"complete"}, unload(true, answers));
     EXPECT_EQ(2, records_on_disk(path));
-    EXPECT_FALSE(m_window->db()->has_session_file(path));
+    EXPECT_FALSE(m_window->db()->session()->has_session_file(path));
 }
 
 TEST_F(UnloadTest, ClosedSaveQuestionKeepsTheDatabaseOpen) {
@@ -185,7 +188,7 @@ TEST_F(UnloadTest, AWaitLongerThanThirtySecondsAsks) {
 TEST_F(UnloadTest, AfterDiscardOnlyATransferInProgressIsWaitedFor) {
     const std::string path = open_changed(false);
     link_copy();
-    ASSERT_TRUE(m_window->db()->linked_copies_behind());
+    ASSERT_TRUE(m_window->db()->linked()->linked_copies_behind());
     ModalAnswerer answers;
     answers.then(press("Discard"));
     // The changes that would have gone to the copy are dropped: nothing to wait for.
@@ -218,7 +221,7 @@ TEST_F(UnloadTest, AFailingSaveIsShownAndKeepsTheDatabaseOpen) {
     ASSERT_FALSE(hvguitest::RecordedDialogs::shown().empty());
     EXPECT_NE(std::string::npos, hvguitest::RecordedDialogs::shown().back().message(0).find("close.hvprayer"));
     EXPECT_TRUE(m_window->db()->is_loaded());
-    EXPECT_TRUE(m_window->db()->changed_since_full_write());
+    EXPECT_TRUE(m_window->db()->changes()->changed_since_full_write());
     EXPECT_EQ(before, hvtest::read_file(path));
 }
 
@@ -248,7 +251,7 @@ protected:
         EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
         EXPECT_EQ(Ends{"failed"}, ends);
         EXPECT_TRUE(m_window->db()->is_loaded());
-        EXPECT_TRUE(m_window->db()->changed_since_full_write());
+        EXPECT_TRUE(m_window->db()->changes()->changed_since_full_write());
         // A dialog that ended the program asks no later event loop to end.
         dbwintest::forget_exit_request();
         dbwintest::expect_refused_save_told(texts, path, r.error);

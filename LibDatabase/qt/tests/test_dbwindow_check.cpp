@@ -6,6 +6,7 @@
 #include "LibDatabase/db/check/hvdbchecker.h"
 #include "LibDatabase/db/check/hvdbcheckitem.h"
 #include "LibDatabase/db/hvvariable.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibGui/qt/tests/errordlgtestsupport.h"
 
@@ -38,7 +39,7 @@ private:
         define_spec_text("Plain", "# nothing of its own\n", false);
         for (int i = 0; i < kRecords; ++i) {
             auto* node = new hvtest::TestNode();
-            add_object(node, nullptr, std::string(), std::string(), spec_id_by_name("Plain"), std::string(), -1);
+            add_object(node, nullptr, std::string(), std::string(), specs()->spec_id_by_name("Plain"), std::string(), -1);
             if (std::find(std::begin(kExtraAt), std::end(kExtraAt), i) != std::end(kExtraAt))
                 node->add_variable(new HVVariable("extra", "1", true));
         }

@@ -4,7 +4,11 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/check/hvdbchecker.h"
 #include "LibDatabase/db/check/hvdbcheckitem.h"
+#include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/script/hvdbscript.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/query/hvquery.h"
@@ -49,7 +53,7 @@ protected:
         EXPECT_EQ(window->recalculate(), HVErrC_ok);
         return window->db()->kinds.empty() ? -1 : window->db()->kinds.back();
     }
-    bool unsaved() const { return window->db()->changed_since_full_write(); }
+    bool unsaved() const { return window->db()->changes()->changed_since_full_write(); }
 
     std::unique_ptr<TestDBWindow> window;
 };
@@ -140,7 +144,7 @@ TEST_F(PassTest, AfterAMergeThePassIsOfKindNothingAndAnotherFollows) {
     HVDatabase* db = window->db();
     const std::string path = db->file_name();
     m_settings.set("Hostname", "alpha");
-    ASSERT_EQ(db->link_external('l', "prayers.hvprayer", 0, nullptr), HVErrC_ok);
+    ASSERT_EQ(db->linked()->link_external('l', "prayers.hvprayer", 0, nullptr), HVErrC_ok);
     ASSERT_EQ(db->save(true, false, false), HVErrC_ok);
     {
         // The other computer starts from this file, adds a record and shares it.
@@ -273,7 +277,7 @@ TEST_F(PassTest, AFailingAutoSaveIsShownAndLosesNothing) {
     EXPECT_EQ(hvtest::read_file(path), before);
     EXPECT_TRUE(unsaved());
     EXPECT_NE(window->db()->find_object(id), nullptr);
-    EXPECT_TRUE(window->db()->has_session_file(path));
+    EXPECT_TRUE(window->db()->session()->has_session_file(path));
     EXPECT_FALSE(window->frequent_timer().isActive());
 }
 
@@ -283,7 +287,7 @@ TEST_F(PassTest, ManyCheckerFindingsGiveAHundredNotifications) {
     ASSERT_EQ(db->define_spec_text("Plain", "# nothing of its own\n", false), HVErrC_ok);
     for (int i = 0; i < 150; ++i) {
         auto* node = new hvtest::TestNode();
-        ASSERT_EQ(db->add_object(node, nullptr, std::string(), std::string(), db->spec_id_by_name("Plain"),
+        ASSERT_EQ(db->add_object(node, nullptr, std::string(), std::string(), db->specs()->spec_id_by_name("Plain"),
                                  std::string(), -1),
                   HVErrC_ok);
         node->add_variable(new HVVariable("extra", "1", true));
@@ -303,11 +307,11 @@ TEST_F(PassTest, FaultySpecsQueriesAndScriptsBecomeErrorItems) {
     HVDatabase* db = window->db();
     auto* spec = new HVObjectSpec("Orphan");
     spec->set_text("inherits Missing;\n");
-    ASSERT_EQ(db->add_objectspec(spec), HVErrC_ok);
+    ASSERT_EQ(db->specs()->add_objectspec(spec), HVErrC_ok);
     HVQuery* query = db->new_query();
     query->set_name("Broken");
     query->set_text("field: Title=a;");
-    ASSERT_EQ(db->add_query(query), HVErrC_ok);
+    ASSERT_EQ(db->queries_and_notes()->add_query(query), HVErrC_ok);
     auto* script = new HVDBScript("Morning", "x = ;", "");
     ASSERT_EQ(db->add_script(script), HVErrC_ok);
     script->set_error(3, "Parse error");

@@ -2,6 +2,7 @@
 // quick-note key, what it does when the application changes state, and the
 // steps after a load.
 #include "LibCore/param/hvparam.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/qt/hvdbclipboardqt.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibGui/qt/notify/hvnotifybarqt.h"
@@ -168,7 +169,7 @@ TEST_F(TimerTest, GoingToTheBackgroundSavesTheChanges) {
         window->db()->set_auto_save(c.autoSave);
         dbwintest::commit_new_record(*window->db());
         window->app_state_changed(c.state);
-        EXPECT_EQ(!window->db()->changed_since_full_write(), c.saved) << c.state;
+        EXPECT_EQ(!window->db()->changes()->changed_since_full_write(), c.saved) << c.state;
         EXPECT_EQ(window->m_fullUpdatePending, c.fullPending) << c.state;
         EXPECT_EQ(window->is_suspended(), c.suspended) << c.state;
     }

@@ -2,6 +2,8 @@
 #include "LibDatabase/qt/hvqueryeditqt.h"
 #include "LibDatabase/qt/tests/defedittestsupport.h"
 
+#include "LibDatabase/db/hvdbquerynotetable.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/query/hvqueryprompt.h"
 #include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibGui/qt/widget/hvtexteditqt.h"
@@ -45,7 +47,7 @@ protected:
     }
     HVQueryEditQt* show_editor(int queryId) {
         EXPECT_EQ(HVErrC_ok, database->begin_edit(queryId, false, -1));
-        shownDialog.reset(new HVQueryEditQt(database.get(), database->find_query(queryId), nullptr));
+        shownDialog.reset(new HVQueryEditQt(database.get(), database->queries_and_notes()->find_query(queryId), nullptr));
         QObject::connect(shownDialog.get(), &HVDialogQt::finished_closing, [this](int r) { result = r; });
         show_window(shownDialog.get());
         return shownDialog.get();
@@ -53,11 +55,11 @@ protected:
     static HVLineEditQt* name_field(QWidget* d) { return d->findChild<HVLineEditQt*>("queryNameField"); }
     static HVTextEditQt* details(QWidget* d) { return d->findChild<HVTextEditQt*>("queryDetails"); }
     HVQuery* query_named(const std::string& name) const {
-        for (int i = 0; i < database->query_count(); ++i)
-            if (database->query_at(i)->name() == name) return database->query_at(i);
+        for (int i = 0; i < database->queries_and_notes()->query_count(); ++i)
+            if (database->queries_and_notes()->query_at(i)->name() == name) return database->queries_and_notes()->query_at(i);
         return nullptr;
     }
-    std::string session() const { return hvtest::read_file(database->session_file_path(database->file_name())); }
+    std::string session() const { return hvtest::read_file(database->session()->session_file_path(database->file_name())); }
 
     std::unique_ptr<HVDatabase> database;
     int overdue = -1;
@@ -91,16 +93,16 @@ TEST_F(QueryEdit, OpenedAndCancelledAtOnceAsksNothing) {
     open(overdue, -1, {with_dialog([](HVQueryEditQt* d) { click(d, "Cancel"); })});
     ASSERT_EQ(1u, titles.size());
     EXPECT_EQ(-1, result);
-    EXPECT_FALSE(database->find_query(overdue)->is_locked());
+    EXPECT_FALSE(database->queries_and_notes()->find_query(overdue)->is_locked());
 }
 
 TEST_F(QueryEdit, AddingMakesADefaultQueryAndCancelDeletesIt) {
-    const int before = database->query_count();
+    const int before = database->queries_and_notes()->query_count();
     open(-1, -1, {with_dialog([&](HVQueryEditQt* d) {
-             EXPECT_EQ(before + 1, database->query_count());
+             EXPECT_EQ(before + 1, database->queries_and_notes()->query_count());
              click(d, "Cancel");
          })});
-    EXPECT_EQ(before, database->query_count());
+    EXPECT_EQ(before, database->queries_and_notes()->query_count());
 }
 
 TEST_F(QueryEdit, ACloneIsNamedAfterItsSourceAndCancelDeletesIt) {
@@ -123,14 +125,14 @@ TEST_F(QueryEdit, ATypedNameRenamesAtOnceAndYesUndoesIt) {
          {with_dialog([&](HVQueryEditQt* d) {
               name_field(d)->selectAll();
               QTest::keyClicks(name_field(d), "Late");
-              during = database->find_query(overdue)->name();
+              during = database->queries_and_notes()->find_query(overdue)->name();
               click(d, "Cancel");
           }),
           press(1)});
     EXPECT_EQ("Late", during);
     ASSERT_EQ(2u, titles.size());
     EXPECT_EQ("Cancel Edit", titles[1]);
-    EXPECT_EQ("Overdue", database->find_query(overdue)->name());
+    EXPECT_EQ("Overdue", database->queries_and_notes()->find_query(overdue)->name());
     EXPECT_EQ(-1, result);
 }
 
@@ -169,7 +171,7 @@ TEST_F(QueryEdit, TheTestBuildChecksTheTypedTextAndItsPrompts) {
     type_text(details(d), std::string(kOverdue) + "Prompt: Title=When, Value=today;\n");
     press_shortcut(d, Qt::Key_B, "Test build");
     EXPECT_EQ("Passed", build_text(d));
-    EXPECT_NE(nullptr, database->find_query(overdue)->find_prompt("When"));
+    EXPECT_NE(nullptr, database->queries_and_notes()->find_query(overdue)->find_prompt("When"));
     database->cancel_edit(overdue);
 }
 
@@ -178,7 +180,7 @@ TEST_F(QueryEdit, OkCommitsTheTextAndClosesWithTheId) {
     type_text(details(d), "# nothing yet\n");
     click(d, "Ok");
     EXPECT_EQ(overdue, result);
-    EXPECT_EQ("# nothing yet\n", database->find_query(overdue)->text());
+    EXPECT_EQ("# nothing yet\n", database->queries_and_notes()->find_query(overdue)->text());
     EXPECT_NE(std::string::npos, session().find("Edit objectquery"));
 }
 
@@ -198,7 +200,7 @@ TEST_F(QueryEdit, UnusableNamesAreRefused) {
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(-99, result);
         database->cancel_edit(overdue);
-        EXPECT_EQ("Overdue", database->find_query(overdue)->name());
+        EXPECT_EQ("Overdue", database->queries_and_notes()->find_query(overdue)->name());
     }
 }
 
@@ -212,5 +214,5 @@ TEST_F(QueryEdit, AfterAnExternalEditOkCommitsWhatTheEditorReturned) {
     EXPECT_EQ("# typed\n", fake.seen());
     click(d, "Ok");
     EXPECT_EQ(overdue, result);
-    EXPECT_EQ("# from the editor\n", database->find_query(overdue)->text());
+    EXPECT_EQ("# from the editor\n", database->queries_and_notes()->find_query(overdue)->text());
 }

@@ -4,6 +4,7 @@
 #include "LibDatabase/qt/tests/defedittestsupport.h"
 
 #include "LibDatabase/db/hvdbobject.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/script/hvscripttrust.h"
 #include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibGui/qt/widget/hvtextbrowserqt.h"
@@ -57,7 +58,7 @@ protected:
         HVError::instance()->clear_details();
         return spec;
     }
-    std::string session() const { return hvtest::read_file(database->session_file_path(database->file_name())); }
+    std::string session() const { return hvtest::read_file(database->session()->session_file_path(database->file_name())); }
 
     std::unique_ptr<HVDatabase> database;
     HVDBObject* owner = nullptr;

@@ -3,7 +3,9 @@
 #include "LibDatabase/qt/hvspeceditqt.h"
 #include "LibDatabase/qt/tests/defedittestsupport.h"
 
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/script/hvscripttrust.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibGui/qt/widget/hvtexteditqt.h"
 
@@ -67,8 +69,8 @@ protected:
     static HVLineEditQt* name_field(QWidget* d) { return d->findChild<HVLineEditQt*>("specNameField"); }
     static HVTextEditQt* details(QWidget* d) { return d->findChild<HVTextEditQt*>("specDetails"); }
     HVObjectSpec* spec_named(const std::string& name) const {
-        for (int i = 0; i < database->object_spec_count(); ++i)
-            if (database->object_spec_at(i)->name() == name) return database->object_spec_at(i);
+        for (int i = 0; i < database->specs()->object_spec_count(); ++i)
+            if (database->specs()->object_spec_at(i)->name() == name) return database->specs()->object_spec_at(i);
         return nullptr;
     }
 
@@ -126,20 +128,20 @@ TEST_F(SpecEdit, WithAnEditorTheBarReadsExternalEditorBuildHelpOkCancel) {
 }
 
 TEST_F(SpecEdit, AddingMakesAnEmptySpecAndCancelDeletesItAgain) {
-    const int before = database->object_spec_count();
+    const int before = database->specs()->object_spec_count();
     open(-1, -1, {with_dialog([&](HVSpecEditQt* d) {
-             EXPECT_EQ(before + 1, database->object_spec_count());
+             EXPECT_EQ(before + 1, database->specs()->object_spec_count());
              EXPECT_EQ("", name_field(d)->text());
              EXPECT_EQ("", details(d)->toPlainText());
              click(d, "Cancel");
          })});
     EXPECT_EQ(-1, result);
-    EXPECT_EQ(before, database->object_spec_count());
+    EXPECT_EQ(before, database->specs()->object_spec_count());
     EXPECT_TRUE(titles.size() == 1u);
 }
 
 TEST_F(SpecEdit, ACloneIsNamedAfterItsSourceAndCancelDeletesIt) {
-    const int before = database->object_spec_count();
+    const int before = database->specs()->object_spec_count();
     open(-1, visit, {with_dialog([&](HVSpecEditQt* d) {
              ASSERT_NE(nullptr, spec_named("VisitCopy"));
              EXPECT_EQ("# A visit\n", spec_named("VisitCopy")->text());
@@ -147,7 +149,7 @@ TEST_F(SpecEdit, ACloneIsNamedAfterItsSourceAndCancelDeletesIt) {
              click(d, "Cancel");
          })});
     EXPECT_EQ(nullptr, spec_named("VisitCopy"));
-    EXPECT_EQ(before, database->object_spec_count());
+    EXPECT_EQ(before, database->specs()->object_spec_count());
 }
 
 TEST_F(SpecEdit, AMissingSpecIsAnAssertionAndNoDialogOpens) {
@@ -166,7 +168,7 @@ TEST_F(SpecEdit, UnchangedOkCommitsTheEditAndClosesWithTheId) {
     open(visit, -1, {with_dialog([](HVSpecEditQt* d) { click(d, "Ok"); })});
     EXPECT_EQ(visit, result);
     EXPECT_FALSE(database->find_object_spec(visit)->is_locked());
-    const std::string session = hvtest::read_file(database->session_file_path(database->file_name()));
+    const std::string session = hvtest::read_file(database->session()->session_file_path(database->file_name()));
     EXPECT_NE(std::string::npos, session.find("Edit objectspec"));
 }
 

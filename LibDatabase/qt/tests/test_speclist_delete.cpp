@@ -2,8 +2,11 @@
 // schema whole, and the merge of a used spec into one of the same text.
 #include "LibDatabase/qt/tests/test_speclist_dialog.h"
 
+#include "LibDatabase/db/hvdbquerynotetable.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
 #include "LibDatabase/db/journal/hvdbindex.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 #include "LibGui/qt/tests/errordlgtestsupport.h"
@@ -48,7 +51,7 @@ protected:
     }
     // How often the session file names the step.
     int session_count(const std::string& label) {
-        QFile file(QString::fromStdString(db()->session_file_path(db()->file_name())));
+        QFile file(QString::fromStdString(db()->session()->session_file_path(db()->file_name())));
         if (!file.open(QIODevice::ReadOnly)) return -1;
         const std::string text = file.readAll().toStdString();
         int count = 0;
@@ -127,7 +130,7 @@ TEST_F(SchemaDelete, DefaultCannotGoEvenWhenNothingRefersToIt) {
 
 TEST_F(SchemaDelete, OneRefusalStopsTheWholeRequest) {
     delete_rows({"Q: Late", "OS: Default"}, "Ok");
-    EXPECT_NE(db()->find_query(m_schema.late), nullptr);
+    EXPECT_NE(db()->queries_and_notes()->find_query(m_schema.late), nullptr);
 }
 
 TEST_F(SchemaDelete, NothingSelectedAsksToSelect) {
@@ -148,7 +151,7 @@ TEST_F(SchemaDelete, AUsedSpecMergesIntoItsTwinEverywhere) {
     EXPECT_EQ(db()->find_live_object(m_schema.visit), nullptr);
     for (int id : m_schema.visitRecords) EXPECT_EQ(db()->find_object(id)->spec_id(), m_schema.twin);
     EXPECT_EQ(db()->spec_id(), m_schema.twin);
-    EXPECT_FALSE(db()->spec_in_use(m_schema.visit));
+    EXPECT_FALSE(db()->specs()->spec_in_use(m_schema.visit));
     EXPECT_EQ(db()->undo_label(), "Delete objectspec");
     EXPECT_EQ(session_count("Delete Object Spec"), 1);
     EXPECT_FALSE(listed("OS: Visit"));

@@ -2,6 +2,7 @@
 // is cancelled still counting as a change to apply.
 #include "LibDatabase/qt/tests/test_speclist_dialog.h"
 
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/qt/hvdefeditqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 
@@ -68,13 +69,13 @@ TEST_F(SchemaEdit, ActivatingAQueryRowEditsItInTheQueryEditor) {
 
 TEST_F(SchemaEdit, AddAsksSpecOrQueryAndCancelDoesNothing) {
     BoxSeen seen;
-    const int specs = db()->object_spec_count();
+    const int specs = db()->specs()->object_spec_count();
     run_schema(db(), -1, m_opener,
                {on_dialog([](HVSpecListQt* d) { press(d, "Add a new"); }), on_box("Cancel", &seen),
                 on_dialog([](HVSpecListQt* d) { EXPECT_FALSE(d->need_apply()); }), finish()});
     EXPECT_EQ(seen.title, "Add");
     EXPECT_EQ(seen.text, "Do you want to add a spec or a query?");
-    EXPECT_EQ(db()->object_spec_count(), specs);
+    EXPECT_EQ(db()->specs()->object_spec_count(), specs);
 }
 
 TEST_F(SchemaEdit, AddingAQueryOpensTheQueryEditor) {

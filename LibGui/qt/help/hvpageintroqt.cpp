@@ -7,6 +7,7 @@
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibGui/qt/window/hvapplicationqt.h"
 #include "LibGui/qt/dialog/hvdialogpartsqt.h"
@@ -230,7 +231,7 @@ void HVPageIntroQt::undo_or_redo(bool undo) {
     if (!db) return;
     int status = HVErrC_ok;
     try {
-        status = undo ? db->undo() : db->redo();
+        status = undo ? db->session()->undo() : db->session()->redo();
     } catch (const HVErrDetails&) {
         status = trace_error(HV_LOCATION);
     }

@@ -4,6 +4,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hverrorcodes.h"
 #include "LibDatabase/db/hvdbnote.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
 #include "LibGui/qt/dialog/hvaboutboxqt.h"
 #include "LibGui/qt/dialog/hvfeedbackqt.h"
@@ -126,7 +127,7 @@ void HVCalMainQt::quick_note() { m_notesToolbar->add_note(this); }
 
 // A note done becomes a record: its text goes into the chooser's search field.
 void HVCalMainQt::note_done(int noteId) {
-    const HVDBNote* note = m_vezaz->find_note(noteId);
+    const HVDBNote* note = m_vezaz->queries_and_notes()->find_note(noteId);
     const std::string text = note != nullptr ? note->text() : std::string();
     m_notesToolbar->delete_pressed();
     const int inputId = impl->m_selectedFoods.size() > 0 ? impl->m_selectedFoods.first_id() : -1;

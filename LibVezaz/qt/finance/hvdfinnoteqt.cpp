@@ -9,6 +9,7 @@
 #include "LibCore/textstr/whitespace.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbnote.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvlocale.h"
@@ -67,7 +68,7 @@ HVDFinNoteQt::HVDFinNoteQt(HVDatabase* database, int noteId, const HVSlotQt& cal
 HVDFinNoteQt::~HVDFinNoteQt() = default;
 
 int HVDFinNoteQt::open(HVDatabase* database, int noteId, HVSlotQt callback, QWidget* parent) {
-    if (database == nullptr || database->find_note(noteId) == nullptr)
+    if (database == nullptr || database->queries_and_notes()->find_note(noteId) == nullptr)
         return report_warning(HVErrC_Assert, HV_LOCATION, "%s", "Assertion Failed: note != nullptr");
     try {
         auto* dialog = new HVDFinNoteQt(database, noteId, callback, parent);
@@ -100,7 +101,7 @@ int HVDFinNoteQt::initialise() {
 // ---------------------------------------------------------------- the words
 
 int HVDFinNoteQt::parse_note() {
-    const HVDBNote* note = m_database->find_note(m_noteId);
+    const HVDBNote* note = m_database->queries_and_notes()->find_note(m_noteId);
     if (note == nullptr) return report_error(HVErrC_Assert, HV_LOCATION, "%s", "Assertion Failed: note != nullptr");
     m_words.clear();
     std::string keyed[kKeyCount];

@@ -4,6 +4,7 @@
 #include "LibCore/error/hverrorcodes.h"
 #include "LibCore/error/hvstepguard.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/qt/hvdbsettingsformqt.h"
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
 #include "LibDate/qt/hvlocaleqt.h"
@@ -62,9 +63,9 @@ void HVFinanceMainQt::export_selected() {
 }
 
 // Without a question, but never while an open edit holds a record.
-void HVFinanceMainQt::undo_selected() { run_history_step("Undo", &HVDatabase::undo); }
+void HVFinanceMainQt::undo_selected() { run_history_step("Undo", &HVDBSession::undo); }
 
-void HVFinanceMainQt::redo_selected() { run_history_step("Redo", &HVDatabase::redo); }
+void HVFinanceMainQt::redo_selected() { run_history_step("Redo", &HVDBSession::redo); }
 
 void HVFinanceMainQt::quit_selected() { show_step([this] { return quit_application(this, false); }, HV_LOCATION); }
 

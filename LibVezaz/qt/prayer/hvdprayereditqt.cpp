@@ -6,6 +6,7 @@
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/textstr/hvidstring.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibGui/qt/widget/hvbuttonboxqt.h"
 #include "LibGui/qt/widget/hvcomboboxqt.h"
 #include "LibGui/qt/dialog/hvdialogpartsqt.h"
@@ -412,11 +413,11 @@ void HVDPrayerEditQt::person_selected(HVId id) {
 // A quick note waiting to become an update or an event opens its editor;
 // otherwise a new prayer may start with its first update.
 void HVDPrayerEditQt::dialog_opened() {
-    if (m_database->has_open_notes('J')) {
+    if (m_database->queries_and_notes()->has_open_notes('J')) {
         update_pressed();
         return;
     }
-    if (m_database->has_open_notes('A')) {
+    if (m_database->queries_and_notes()->has_open_notes('A')) {
         event_pressed();
         return;
     }

@@ -5,6 +5,7 @@
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdbnote.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibGui/qt/widget/hvbuttonboxqt.h"
 #include "LibGui/qt/dialog/hvdialogpartsqt.h"
 #include "LibGui/qt/window/hvslotqt.h"
@@ -97,10 +98,10 @@ std::ostream& HVDPrayerNoteQt::dump(std::ostream& out, int indent) const {
     return HVDialogQt::dump(out, indent + 1);
 }
 
-HVDBNote* HVDPrayerNoteQt::note() const { return m_database->find_note(m_noteId); }
+HVDBNote* HVDPrayerNoteQt::note() const { return m_database->queries_and_notes()->find_note(m_noteId); }
 
 int HVDPrayerNoteQt::open_note(HVVezaz* database, int noteId, QWidget* parent) {
-    if (database->find_note(noteId) == nullptr)
+    if (database->queries_and_notes()->find_note(noteId) == nullptr)
         return report_warning(HVErrC_Assert, HV_LOCATION, "Assertion Failed: note != nullptr");
     QPointer<HVDPrayerNoteQt> window = new HVDPrayerNoteQt(database, noteId, parent);
     if (is_error(HVWidgetMgrQt::open_widget(window, false, false))) {
@@ -133,7 +134,7 @@ void HVDPrayerNoteQt::copy_text() {
 int HVDPrayerNoteQt::activate(int target) {
     copy_text();
     const bool keep = m_keepCheck->isChecked();
-    m_database->activate_note(m_noteId, keep ? 1 : 0, target);
+    m_database->queries_and_notes()->activate_note(m_noteId, keep ? 1 : 0, target);
     if (!keep) set_auto_close(true);
     return HVErrC_ok;
 }

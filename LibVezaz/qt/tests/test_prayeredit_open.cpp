@@ -1,6 +1,7 @@
 // What the prayer editor opens: the update editor, the person list, the schedule editor, and
 // a waiting quick note.
 #include "LibDatabase/db/hvdbnote.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibVezaz/qt/hvdpersonlistqt.h"
 #include "LibVezaz/qt/prayer/hvdprayerscheduleeditqt.h"
@@ -199,10 +200,10 @@ TEST_F(PrayerEditOpen, AWaitingQuickNoteOpensItsEditor) {
         char editorKind;
     };
     for (const Case& c : {Case{'J', 'J'}, Case{-1, 'J'}, Case{'A', 'A'}}) {
-        const int before = data.db()->note_count();
-        data.db()->add_note("Remember the hospital visit");
-        ASSERT_EQ(data.db()->note_count(), before + 1);
-        HVDBNote* note = data.db()->note_at(before);
+        const int before = data.db()->queries_and_notes()->note_count();
+        data.db()->queries_and_notes()->add_note("Remember the hospital visit");
+        ASSERT_EQ(data.db()->queries_and_notes()->note_count(), before + 1);
+        HVDBNote* note = data.db()->queries_and_notes()->note_at(before);
         note->set_type(c.noteKind);
         note->set_active(1);
         char opened = 0;
@@ -218,7 +219,7 @@ TEST_F(PrayerEditOpen, AWaitingQuickNoteOpensItsEditor) {
             page->dialog_opened();
         });
         EXPECT_EQ(opened, c.editorKind) << c.noteKind;
-        data.db()->close_notes();
+        data.db()->queries_and_notes()->close_notes();
     }
 }
 

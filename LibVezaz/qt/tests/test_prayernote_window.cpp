@@ -2,6 +2,7 @@
 // or an update.
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdbnote.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibGui/qt/widget/hvtexteditqt.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/qt/hvdpersonlistqt.h"
@@ -27,12 +28,12 @@ namespace {
 class PrayerNote : public plisttest::WindowTest {
 protected:
     PrayerNote() {
-        data.db()->add_note("Pray for Anna's exam");
-        note = data.db()->note_at(data.db()->note_count() - 1);
+        data.db()->queries_and_notes()->add_note("Pray for Anna's exam");
+        note = data.db()->queries_and_notes()->note_at(data.db()->queries_and_notes()->note_count() - 1);
         noteId = note->id();
         prayers()->set_default_type(type->id());
     }
-    bool note_gone() const { return data.db()->note_count() == 0; }
+    bool note_gone() const { return data.db()->queries_and_notes()->note_count() == 0; }
     HVDPrayerNoteQt* open() {
         EXPECT_EQ(HVDPrayerNoteQt::open_note(data.db(), noteId, &window), HVErrC_ok);
         return shown<HVDPrayerNoteQt>();

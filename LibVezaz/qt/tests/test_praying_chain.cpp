@@ -1,5 +1,6 @@
 // The chain of praying screens: the counter, the delay, Next, Previous and Close, and reviews.
 #include "LibCore/error/hverror.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibVezaz/qt/tests/prayingtestsupport.h"
 #include "tests/support/eventwaittestsupport.h"
 
@@ -158,7 +159,7 @@ TEST_F(Chain, AReviewIsAJournalStepOfItsOwnAfterPrayed) {
     top()->review_pressed();
     ASSERT_TRUE(wait_for_screens(0));
     EXPECT_EQ(last_label(), "Mark Review");
-    ASSERT_EQ(data.db()->undo(), HVErrC_ok);
+    ASSERT_EQ(data.db()->session()->undo(), HVErrC_ok);
     EXPECT_FALSE(prayer_at(ids, 0)->manual_review());
     EXPECT_TRUE(marked(ids, 0));
     EXPECT_EQ(last_label(), "Prayed");

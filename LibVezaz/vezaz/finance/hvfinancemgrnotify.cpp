@@ -1,5 +1,6 @@
 // The finance reminders: planned transactions that are due, unpaid ones, and
 // accounts and budgets that are or may go past their limits.
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibGui/base/data/hvnotifyitem.h"
 #include "LibVezaz/vezaz/finance/hvdaccount.h"
 #include "LibVezaz/vezaz/finance/hvdbudget.h"
@@ -48,7 +49,7 @@ void HVFinanceMgr::add_transaction_items(HVPtrArray<HVNotifyItem>& items) const 
     const HVDBContainer<HVDTransaction>& container = m_data->m_transactionContainer;
     const bool kept = m_walked.holds_walk();
     const std::vector<const HVDBObject*> changed =
-        kept ? m_vezaz->records_changed_since(m_walked.walk_mark()) : std::vector<const HVDBObject*>();
+        kept ? m_vezaz->changes()->records_changed_since(m_walked.walk_mark()) : std::vector<const HVDBObject*>();
     const HVPointerSet stamped = HVDTransactionCache::set_of(changed);
     const HVPointerSet* stampedSince = changed.empty() ? nullptr : &stamped;
     for (int i = 0; i < container.size(); ++i) {

@@ -1,6 +1,7 @@
 // The finance manager's sums, selections, search, span and reference repair.
 #include "LibCore/error/hverror.h"
 #include "LibCore/textstr/extract.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibObject/object/hvidlist.h"
 #include "LibCore/textstr/textconvert.h"
 #include "LibDate/date/hvduration.h"
@@ -95,7 +96,7 @@ int HVFinanceMgr::choose_transactions(int ownerId, int minState, int maxState, i
 }
 
 bool HVFinanceMgr::transactions_changed_since(int counter) const {
-    for (const HVDBObject* record : m_vezaz->records_changed_since(counter))
+    for (const HVDBObject* record : m_vezaz->changes()->records_changed_since(counter))
         if (dynamic_cast<const HVDTransaction*>(record) != nullptr) return true;
     return false;
 }

@@ -2,7 +2,10 @@
 // duplicate removal and the rebuild of every set; paying and sequences.
 #include "LibCore/error/hverror.h"
 #include "LibCore/ptrarray/hvpointerset.h"
+#include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/hvdbtree.h"
 #include "LibDatabase/db/hvupdatecounter.h"
+#include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/vezaz/finance/hvdaccount.h"
 #include "LibVezaz/vezaz/finance/hvdbudget.h"
@@ -69,7 +72,7 @@ bool same_instants(const HVDTransaction* a, const HVDTransaction* b) {
 // nothing, the sets are those that a rebuild after them would make.
 int HVFinanceMgr::daily_update(int reason) {
     if (nothing_to_update()) return HVErrC_ok;
-    if ((reason == kFullRecalculation || !m_firstRollover) && m_vezaz->linked_copies_settled(kLinkedCopyGraceSeconds)) {
+    if ((reason == kFullRecalculation || !m_firstRollover) && m_vezaz->linked()->linked_copies_settled(kLinkedCopyGraceSeconds)) {
         m_firstRollover = true;
         const HVDate now = HVDate::now();
         FirstPassMarks marks;
@@ -80,7 +83,7 @@ int HVFinanceMgr::daily_update(int reason) {
         // A delete that fails is reported and left for a later pass: the balances are still rebuilt.
         remove_duplicates(rolled ? FirstPassMarks() : marks);
     }
-    if (m_vezaz->has_changes_since(m_data->m_changeMark, false) || sets_emptied()) {
+    if (m_vezaz->changes()->has_changes_since(m_data->m_changeMark, false) || sets_emptied()) {
         if (is_error(rebuild(HVDate::now(), nullptr))) return trace_error(HV_LOCATION);
     }
     return HVErrC_ok;
@@ -489,11 +492,11 @@ int HVFinanceMgr::rebuild(const HVDate& now, FirstPassMarks* marks) {
     // all) are taken in at its next one, behind the latest stamp: asked now,
     // before the walk's mark, so that its questions about what changed since
     // this walk do not pass over every one of them.
-    m_vezaz->records_changed_since(HVUpdateCounter::main_counter(false));
+    m_vezaz->changes()->records_changed_since(HVUpdateCounter::main_counter(false));
     const bool kept = m_walked.fit(container.size());
     const ReadMark read{m_walked.walk_mark(), HVDTransaction::unstamped_changes()};
     const bool refreshed =
-        kept && refresh_walked(container, m_walked, owners, m_vezaz->records_changed_since(m_walked.last_walk_mark()));
+        kept && refresh_walked(container, m_walked, owners, m_vezaz->changes()->records_changed_since(m_walked.last_walk_mark()));
     const bool changed = !kept || refreshed;
     if (!kept) owners.touch_all();
     const bool allKept = kept && !changed && as_updated(-1);
@@ -544,17 +547,17 @@ int HVFinanceMgr::rebuild(const HVDate& now, FirstPassMarks* marks) {
 
 int HVFinanceMgr::highest_stamp() {
     StampMark& mark = m_stampMark;
-    const bool held = mark.known && mark.structure == m_vezaz->last_structure_change() &&
+    const bool held = mark.known && mark.structure == m_vezaz->tree()->last_structure_change() &&
                       mark.slotCount == m_vezaz->object_slot_count() && mark.load == m_vezaz->load_id();
     if (held) {
         mark.highest = std::max(mark.highest, m_vezaz->last_update());
-        for (const HVDBObject* record : m_vezaz->records_changed_since(mark.counter))
+        for (const HVDBObject* record : m_vezaz->changes()->records_changed_since(mark.counter))
             mark.highest = std::max(mark.highest, record->last_update());
     } else {
-        mark.highest = m_vezaz->max_change_count(m_walked);
+        mark.highest = m_vezaz->changes()->max_change_count(m_walked);
     }
     mark.counter = HVUpdateCounter::main_counter(false);
-    mark.structure = m_vezaz->last_structure_change();
+    mark.structure = m_vezaz->tree()->last_structure_change();
     mark.slotCount = m_vezaz->object_slot_count();
     mark.load = m_vezaz->load_id();
     mark.known = true;

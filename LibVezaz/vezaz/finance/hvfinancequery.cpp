@@ -4,6 +4,7 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/query/hvquerycond.h"
 #include "LibDatabase/db/hvschemastartup.h"
 #include "LibObject/object/hvcreateobject.h"
@@ -75,10 +76,10 @@ int HVFinanceQuery::serialise(std::istream* in, std::ostream* out, const std::st
 
 void HVFinanceQuery::refresh(HVVezaz* vezaz) {
     const HVFinanceMgr& mgr = *vezaz->finance_mgr();
-    if (vezaz == m_vezaz && mgr.load_stamp() == m_fillStamp && !vezaz->has_changes_since(m_fillMark, false)) return;
+    if (vezaz == m_vezaz && mgr.load_stamp() == m_fillStamp && !vezaz->changes()->has_changes_since(m_fillMark, false)) return;
     m_vezaz = vezaz;
     m_fillStamp = mgr.load_stamp();
-    m_fillMark = vezaz->max_change_count();
+    m_fillMark = vezaz->changes()->max_change_count();
     std::vector<HVDTransaction*> live = mgr.live_transactions();
     std::stable_sort(live.begin(), live.end(), slot_earlier);
     m_transactions.clear();

@@ -6,6 +6,7 @@
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvnewrecordguard.h"
+#include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDate/date/hvdate.h"
 #include "LibVezaz/vezaz/hvdgroup.h"
 #include "LibVezaz/vezaz/hvpersonmgr.h"
@@ -128,7 +129,7 @@ int HVPrayerMgr::add_new_record(T*& out, const std::string& tag, const std::stri
 int HVPrayerMgr::new_prayer(HVDPrayer*& prayer, int typeId) {
     try {
         if (is_error(add_new_record(prayer, HVVezazTag_Prayer, HVVezazTag_Prayer,
-                                    m_vezaz->spec_id_by_name(HVVezazSpec_DefaultPrayer))))
+                                    m_vezaz->specs()->spec_id_by_name(HVVezazSpec_DefaultPrayer))))
             return trace_error(HV_LOCATION);
         if (typeId < 0) {
             if (type_count() == 0)
@@ -162,7 +163,7 @@ void HVPrayerMgr::apply_current_group(HVDPrayer& prayer) const {
 // load gives a record without one: a new file then reads back as it was written.
 int HVPrayerMgr::new_shortcut(HVDPrayerShortcut*& shortcut) {
     try {
-        if (is_error(add_new_record(shortcut, HVVezazTag_Shortcut, std::string(), m_vezaz->default_spec_id())))
+        if (is_error(add_new_record(shortcut, HVVezazTag_Shortcut, std::string(), m_vezaz->specs()->default_spec_id())))
             return trace_error(HV_LOCATION);
         return HVErrC_ok;
     } catch (const HVErrDetails&) {
@@ -172,7 +173,7 @@ int HVPrayerMgr::new_shortcut(HVDPrayerShortcut*& shortcut) {
 
 int HVPrayerMgr::new_prayer_type(HVDPrayerType*& type) {
     try {
-        if (is_error(add_new_record(type, HVVezazTag_PrayerType, std::string(), m_vezaz->default_spec_id())))
+        if (is_error(add_new_record(type, HVVezazTag_PrayerType, std::string(), m_vezaz->specs()->default_spec_id())))
             return trace_error(HV_LOCATION);
         return HVErrC_ok;
     } catch (const HVErrDetails&) {

@@ -3,7 +3,9 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/hvdbobject.h"
+#include "LibDatabase/db/hvdbtree.h"
 #include "LibVezaz/vezaz/cal/records/hvdcaltarget.h"
 #include "LibVezaz/vezaz/cal/records/hvdinput.h"
 #include "LibVezaz/vezaz/cal/records/hvdmeal.h"
@@ -84,7 +86,7 @@ void HVPrayerPass::remember(Buckets buckets, std::vector<Filed> filed, const HVD
     m_buckets = std::move(buckets);
     m_typeOf = std::move(filed);
     sort_by_id(m_typeOf);
-    m_structure = database.last_structure_change();
+    m_structure = database.tree()->last_structure_change();
     m_prayers = prayers;
     m_types = types;
     m_eventContact = eventContact;
@@ -99,7 +101,7 @@ void HVPrayerPass::remember(Buckets buckets, std::vector<Filed> filed, const HVD
 void HVPrayerPass::finish(const HVDatabase& database) {
     m_mark = m_nextMark;
     m_own.clear();
-    for (const HVDBObject* record : database.records_changed_since(m_mark))
+    for (const HVDBObject* record : database.changes()->records_changed_since(m_mark))
         m_own.push_back({record->id(), record->last_update()});
     sort_by_id(m_own);
     m_at = HVDPrayer::current_time().to_unix_seconds();
@@ -139,14 +141,14 @@ bool HVPrayerPass::types_to_redo(const HVDatabase& database, int prayers, int ty
     typeIds.clear();
     changedPrayers.clear();
     if (!m_known || prayers != m_prayers || types != m_types || eventContact != m_eventContact ||
-        database.last_structure_change() != m_structure)
+        database.tree()->last_structure_change() != m_structure)
         return false;
     if (!same_day_and_later()) return false;
     const long long now = HVDPrayer::current_time().to_unix_seconds();
     std::unordered_map<int, bool> redo;
     for (const auto& bucket : m_buckets)
         if (now >= bucket.second.stableUntil) redo[bucket.first] = true;
-    for (const HVDBObject* record : database.records_changed_since(m_mark)) {
+    for (const HVDBObject* record : database.changes()->records_changed_since(m_mark)) {
         const bool own = changed_by_last_pass(*record);
         // The person the last pass's day check handed down to an update or
         // event, a person it asked for contact: no selection reads them. Only

@@ -4,6 +4,7 @@
 // The calorie main window over the calorie world saved as a ".hvnibbla" file of
 // its own, opened as the open wizard opens it, with the program's application
 // object, settings of the test's own, a fixed locale and the world's clock.
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/sync/hvdatabuffer.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibDate/date/hvfixedlocalesource.h"
@@ -205,7 +206,7 @@ protected:
     // Opens the file, locked, as the open wizard does.
     void open_file() {
         ASSERT_EQ(window->lock_database_file(path, false), 0);
-        ASSERT_EQ(vezaz->open(path, false, std::string(), true, vezaz->has_session_file(path), false), 0);
+        ASSERT_EQ(vezaz->open(path, false, std::string(), true, vezaz->session()->has_session_file(path), false), 0);
         ASSERT_EQ(vezaz->update(0), 0);
     }
     HVCalMgr& manager() { return *vezaz->cal_mgr(); }

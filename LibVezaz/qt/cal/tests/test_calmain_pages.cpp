@@ -5,6 +5,7 @@
 #include "LibVezaz/qt/cal/tests/calmaintestsupport.h"
 
 #include "LibCore/param/hvparam.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
 #include "LibGui/qt/window/hvapppageitem.h"
@@ -160,7 +161,7 @@ TEST_F(CalMainPages, UserDetailsAreCommittedOnlyAfterOk) {
     ASSERT_EQ(manager().set_set_up(true), 0);
     const std::string name = manager().name();
     const std::string label = vezaz->undo_label();
-    const std::string session = vezaz->session_file_path(path);
+    const std::string session = vezaz->session()->session_file_path(path);
     const std::string stored = hvtest::read_file(session);
     const auto weighings = [this] { return manager().measurements_in(HVDateSlot(), HVCalValue_Weight).size(); };
     const int weighed = weighings();

@@ -5,6 +5,7 @@
 
 #include "LibCore/param/hvparam.h"
 #include "LibDatabase/db/hvdbnote.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibDatabase/qt/hvdbloadqt.h"
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
 #include "LibDatabase/qt/tests/refusedsavetestsupport.h"
@@ -282,9 +283,9 @@ TEST_F(CalMainWindow, ADoneNoteStartsARecordWithItsTextAsTheFoodSearch) {
         const char* search;
     } cases[] = {{false, "Apple"}, {true, ""}};
     for (const auto& c : cases) {
-        ASSERT_EQ(vezaz->add_note("Apple"), 0);
+        ASSERT_EQ(vezaz->queries_and_notes()->add_note("Apple"), 0);
         window->notes_toolbar()->update_display();
-        const int notes = vezaz->note_count();
+        const int notes = vezaz->queries_and_notes()->note_count();
         const double apples = serves_of("Apple");
         std::vector<std::string> seen;
         QString search = "?";
@@ -307,7 +308,7 @@ TEST_F(CalMainWindow, ADoneNoteStartsARecordWithItsTextAsTheFoodSearch) {
         });
         EXPECT_EQ(seen, (std::vector<std::string>{"Select a Meal", "Food Select"})) << c.search;
         EXPECT_EQ(search.toStdString(), c.search);
-        EXPECT_EQ(vezaz->note_count(), notes - 1) << c.search;
+        EXPECT_EQ(vezaz->queries_and_notes()->note_count(), notes - 1) << c.search;
         EXPECT_EQ(serves_of("Apple"), apples + 1) << c.search;
         EXPECT_EQ(vezaz->undo_label(), "Add Entry");
         EXPECT_FALSE(window->deferred());

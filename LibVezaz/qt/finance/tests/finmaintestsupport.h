@@ -5,6 +5,7 @@
 // file of its own, opened as the open wizard opens it, in a program whose
 // files are finance files, with settings of the test's own, a fixed clock and
 // the dollar money format.
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibVezaz/qt/cal/tests/calmaintestsupport.h"
 #include "LibVezaz/qt/finance/hvfinancemainqt.h"
 #include "LibVezaz/qt/finance/tests/finfixture.h"
@@ -55,7 +56,7 @@ protected:
         vezaz.reset(new HVVezaz(HVVezaz_AppType));
         window.reset(new HVFinanceMainQt(vezaz.get()));
         ASSERT_EQ(window->lock_database_file(path, false), 0);
-        ASSERT_EQ(vezaz->open(path, false, std::string(), true, vezaz->has_session_file(path), false), 0);
+        ASSERT_EQ(vezaz->open(path, false, std::string(), true, vezaz->session()->has_session_file(path), false), 0);
         ASSERT_EQ(vezaz->update(0), 0);
         window->resize(width, 700);
         window->show();

@@ -4,6 +4,7 @@
 // alone deletes the note.
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdbnote.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibVezaz/qt/finance/hvdfinnoteqt.h"
 #include "LibVezaz/qt/finance/tests/fintranstestsupport.h"
 
@@ -53,10 +54,10 @@ protected:
     typedef std::function<void(HVDFinNoteQt*)> NoteSteps;
 
     int add_note(const std::string& text) {
-        EXPECT_EQ(world.vezaz().add_note(text), HVErrC_ok);
-        return world.vezaz().note_at(world.vezaz().note_count() - 1)->id();
+        EXPECT_EQ(world.vezaz().queries_and_notes()->add_note(text), HVErrC_ok);
+        return world.vezaz().queries_and_notes()->note_at(world.vezaz().queries_and_notes()->note_count() - 1)->id();
     }
-    HVDBNote* note(int id) { return world.vezaz().find_note(id); }
+    HVDBNote* note(int id) { return world.vezaz().queries_and_notes()->find_note(id); }
     std::string created(int id) { return note(id)->create_time().format("%C"); }
 
     // Opens the note as the finance window does and runs the steps in the

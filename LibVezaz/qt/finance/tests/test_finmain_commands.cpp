@@ -5,6 +5,7 @@
 #include "LibVezaz/qt/finance/tests/finmaintestsupport.h"
 
 #include "LibDatabase/db/hvdbnote.h"
+#include "LibDatabase/db/hvdbquerynotetable.h"
 #include "LibDatabase/qt/tests/refusedsavetestsupport.h"
 #include "LibGui/qt/window/hvapppageitem.h"
 #include "LibGui/qt/form/hvsettingsformqt.h"
@@ -31,8 +32,8 @@ protected:
         });
     }
     int add_note(const std::string& text) {
-        EXPECT_EQ(vezaz->add_note(text), HVErrC_ok);
-        return vezaz->note_at(vezaz->note_count() - 1)->id();
+        EXPECT_EQ(vezaz->queries_and_notes()->add_note(text), HVErrC_ok);
+        return vezaz->queries_and_notes()->note_at(vezaz->queries_and_notes()->note_count() - 1)->id();
     }
     // The live transactions whose details hold "Coffee".
     int transaction_count() {

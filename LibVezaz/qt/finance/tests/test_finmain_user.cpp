@@ -4,6 +4,7 @@
 // Quit; then a second start on the file shows what was left.
 #include "LibVezaz/qt/finance/tests/finmaintestsupport.h"
 
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibGui/qt/widget/hvbuttonboxqt.h"
 #include "LibGui/qt/window/hvwidgetmgrqt.h"
@@ -188,7 +189,7 @@ TEST_F(FinMainUser, ASessionFromANewFileToQuitAndASecondStart) {
     ASSERT_EQ(stat(path.c_str(), &file), 0);
     EXPECT_EQ(file.st_mode & 0777, 0600u);
     HVVezaz disk(HVVezaz_AppType);
-    EXPECT_FALSE(disk.has_session_file(path));
+    EXPECT_FALSE(disk.session()->has_session_file(path));
     ASSERT_EQ(disk.open(path, false, std::string(), true, false, false), 0);
     HVFinanceMgr& written = *disk.finance_mgr();
     ASSERT_EQ(written.account_count(), 1);

@@ -4,6 +4,7 @@
 #include "LibVezaz/qt/finance/tests/fintranstestsupport.h"
 
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/qt/hvdentryviewqt.h"
 #include "LibVezaz/vezaz/finance/hvfinancedata.h"
@@ -374,10 +375,10 @@ TEST_F(TransList, ClearAndUnclearAreEachAnUndoStep) {
     EXPECT_EQ(state(), HVDTransaction::New);
     EXPECT_EQ(world.vezaz().undo_label(), "Un-Clear Transaction");
 
-    ASSERT_EQ(world.vezaz().undo(), HVErrC_ok);
+    ASSERT_EQ(world.vezaz().session()->undo(), HVErrC_ok);
     EXPECT_EQ(state(), HVDTransaction::Cleared);
     EXPECT_EQ(world.vezaz().undo_label(), "Clear Transaction");
-    ASSERT_EQ(world.vezaz().undo(), HVErrC_ok);
+    ASSERT_EQ(world.vezaz().session()->undo(), HVErrC_ok);
     EXPECT_EQ(state(), HVDTransaction::New);
 }
 

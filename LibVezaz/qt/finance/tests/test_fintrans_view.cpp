@@ -3,6 +3,8 @@
 // actions each as an undo step, and a transaction that is gone.
 #include "LibVezaz/qt/finance/tests/fintranstestsupport.h"
 
+#include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibGui/qt/widget/hvbuttonboxqt.h"
 #include "LibGui/qt/widget/hvtextbrowserqt.h"
 #include "LibVezaz/vezaz/finance/hvfinancedata.h"
@@ -202,9 +204,9 @@ TEST_F(TransView, ATransactionDeletedByAnotherWindowLeavesAPageWithoutOne) {
     ASSERT_EQ(world.vezaz().delete_object(id, "Delete transaction"), HVErrC_ok);
     ASSERT_EQ(view.update_display(), HVErrC_ok);
     expect_empty(page);
-    const int before = world.vezaz().max_change_count();
+    const int before = world.vezaz().changes()->max_change_count();
     for (int action = 0; action <= 5; ++action) EXPECT_EQ(command(action), HVErrC_ok) << action;
-    EXPECT_EQ(world.vezaz().max_change_count(), before);
+    EXPECT_EQ(world.vezaz().changes()->max_change_count(), before);
     expect_empty(page);
 }
 
@@ -265,7 +267,7 @@ TEST_F(TransView, EachActionIsItsOwnUndoStep) {
         EXPECT_EQ(c.read(*t), c.after) << c.tip;
         EXPECT_EQ(world.vezaz().undo_label(), c.label) << c.tip;
         EXPECT_EQ(closed.count(), c.closes ? 1 : 0) << c.tip;
-        ASSERT_EQ(world.vezaz().undo(), HVErrC_ok) << c.tip;
+        ASSERT_EQ(world.vezaz().session()->undo(), HVErrC_ok) << c.tip;
         const HVDTransaction* reread = finance().find_transaction(id);
         ASSERT_NE(reread, nullptr) << c.tip;
         EXPECT_EQ(c.read(*reread), c.before) << c.tip;
@@ -287,7 +289,7 @@ TEST_F(TransView, AClearStaysWhenTheNextChangeIsUndone) {
     press(show(t), kClearTip);
     other->set_summary("Changed");
     ASSERT_EQ(world.vezaz().save_changes("Other"), HVErrC_ok);
-    ASSERT_EQ(world.vezaz().undo(), HVErrC_ok);
+    ASSERT_EQ(world.vezaz().session()->undo(), HVErrC_ok);
     ASSERT_NE(finance().find_transaction(id), nullptr);
     EXPECT_EQ(finance().find_transaction(id)->from_state(), HVDTransaction::Cleared);
     EXPECT_EQ(finance().find_transaction(otherId)->summary(), "Groceries");
@@ -312,7 +314,7 @@ TEST_F(TransView, PayingARepeatingOneIsUndoneWithItsPaidCopy) {
     press(show(bill), kPaidTip);
     EXPECT_EQ(paidCopies(), 1);
     EXPECT_EQ(world.vezaz().undo_label(), "Mark as paid");
-    ASSERT_EQ(world.vezaz().undo(), HVErrC_ok);
+    ASSERT_EQ(world.vezaz().session()->undo(), HVErrC_ok);
     EXPECT_EQ(paidCopies(), 0);
     ASSERT_NE(finance().find_transaction(id), nullptr);
     EXPECT_FALSE(finance().find_transaction(id)->is_paid());

@@ -3,12 +3,13 @@
 // redo, which put back the records of a step of this run that holds records
 // alone, and otherwise read the database again from its base and replay the
 // steps that are still applied.
-#include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/journal/hvdbsession.h"
 
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hvsavefile.h"
+#include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/journal/hvdbjournal.h"
@@ -44,8 +45,8 @@ int tell_refused_step(const std::string& file) {
 
 // Changes not in a step yet become a step of their own.
 int save_pending_step(HVDatabase& database, const HVDatabaseImpl& impl) {
-    if (!database.has_changes_since(impl.m_lastPartialWrite, false)) return HVErrC_ok;
-    if (is_error(database.write_session_step(kPendingLabel))) return trace_error(HV_LOCATION);
+    if (!database.changes()->has_changes_since(impl.m_lastPartialWrite, false)) return HVErrC_ok;
+    if (is_error(database.session()->write_session_step(kPendingLabel))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -100,7 +101,7 @@ void note_step_images(const HVDatabase& database, HVDatabaseImpl& impl, int sinc
     if (label.empty() || step < 0) return images.clear();
     if (database.HVDBObject::updated_since(since)) return images.clear();
     std::vector<HVDBStepImages::Record> records;
-    for (const HVDBObject* record : database.records_changed_since(since)) {
+    for (const HVDBObject* record : database.changes()->records_changed_since(since)) {
         const HVDBStepImages::Before* before = images.before(record->id());
         if (before == nullptr || record->is_object_spec() || !same_place(*before, place_of(*record)))
             return images.clear();
@@ -114,7 +115,7 @@ void note_step_images(const HVDatabase& database, HVDatabaseImpl& impl, int sinc
 // database again would: a step of this run, nothing pending, no linked copies.
 const std::vector<HVDBStepImages::Record>* records_to_put_back(const HVDatabase& database,
                                                                 const HVDatabaseImpl& impl, int step) {
-    if (database.linked()->copies().size() > 0 || database.has_changes_since(impl.m_lastPartialWrite, false))
+    if (database.linked()->copies().size() > 0 || database.changes()->has_changes_since(impl.m_lastPartialWrite, false))
         return nullptr;
     const std::vector<HVDBStepImages::Record>* records = impl.m_journal.images_of(step);
     if (records == nullptr) return nullptr;
@@ -139,7 +140,7 @@ int put_back(HVDatabase& database, HVDatabaseImpl& impl, const std::vector<HVDBS
         if (is_error(record->read_again_from_text(before ? image.before : image.after, impl.m_appFileVersion)))
             return trace_error(HV_LOCATION);
         if (is_error(database.apply_spec(record, record->spec_id(), false))) return trace_error(HV_LOCATION);
-        database.note_record_changed(record, true);
+        database.changes()->note_record_changed(record, true);
     }
     if (is_error(database.evaluate_all(-1, true))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
@@ -159,7 +160,7 @@ int rebuild(HVDatabase& database, HVDatabaseImpl& impl, const std::vector<HVDBSt
         // What was put back part-way is no change of the user's: no step takes it.
         impl.m_lastPartialWrite = HVUpdateCounter::main_counter(true);
     }
-    if (is_error(database.reload())) return trace_error(HV_LOCATION);
+    if (is_error(database.session()->reload())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -177,76 +178,85 @@ int finish_undo_redo(HVDatabase& database, HVDatabaseImpl& impl,
 
 }  // namespace
 
-int HVDatabase::delete_session_files(const std::string& fileName) {
-    if (impl->m_readOnly) return refuse_read_only(HV_LOCATION);
+std::string HVDBSession::session_file_path(const std::string& fileName) const {
+    return HVDBJournal::session_path_for(fileName.empty() ? m_impl->m_completeFile : fileName);
+}
+
+bool HVDBSession::has_session_file(const std::string& fileName) const {
+    const std::string session = fileName.empty() ? m_impl->m_journal.session_path() : session_file_path(fileName);
+    return !session.empty() && file_exists(session);
+}
+
+int HVDBSession::delete_session_files(const std::string& fileName) {
+    if (m_impl->m_readOnly) return refuse_read_only(HV_LOCATION);
     if (!fileName.empty()) {
         if (is_error(delete_file(session_file_path(fileName), false))) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     }
-    if (impl->m_completeFile.empty()) return HVErrC_ok;
-    if (is_error(impl->m_journal.discard_session())) return trace_error(HV_LOCATION);
+    if (m_impl->m_completeFile.empty()) return HVErrC_ok;
+    if (is_error(m_impl->m_journal.discard_session())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
-int HVDatabase::write_session_step(const std::string& undoLabel) {
-    if (impl->m_readOnly) return refuse_read_only(HV_LOCATION);
-    if (!impl->m_isLoaded) return refuse_unloaded(impl->m_completeFile);
-    if (impl->m_completeFile.empty()) return HVErrC_ok;
-    const int since = impl->m_lastPartialWrite;
+int HVDBSession::write_session_step(const std::string& undoLabel) {
+    if (m_impl->m_readOnly) return refuse_read_only(HV_LOCATION);
+    if (!m_impl->m_isLoaded) return refuse_unloaded(m_impl->m_completeFile);
+    if (m_impl->m_completeFile.empty()) return HVErrC_ok;
+    const int since = m_impl->m_lastPartialWrite;
     const HVDBJournal::StepWriter write = [&](std::string& step, bool startOfSession) {
-        return write_file_text(step, since, startOfSession, undoLabel, 0);
+        return m_database->write_file_text(step, since, startOfSession, undoLabel, 0);
     };
-    if (is_error(impl->m_journal.append_step(write))) return tell_refused_step(impl->m_completeFile);
-    note_step_images(*this, *impl, since, undoLabel);
-    impl->m_lastPartialWrite = HVUpdateCounter::main_counter(true);
+    if (is_error(m_impl->m_journal.append_step(write))) return tell_refused_step(m_impl->m_completeFile);
+    note_step_images(*m_database, *m_impl, since, undoLabel);
+    m_impl->m_lastPartialWrite = HVUpdateCounter::main_counter(true);
     return HVErrC_ok;
 }
 
-void HVDatabase::keep_before_image(const HVDBObject& record, bool creating) {
-    HVDBStepImages& images = impl->m_journal.step_images();
-    if (creating || impl->m_readOnly || impl->m_completeFile.empty() || record.updated_since(impl->m_lastPartialWrite) ||
-        images.before(record.id()) != nullptr)
+void HVDBSession::keep_before_image(const HVDBObject& record, bool creating) {
+    HVDBStepImages& images = m_impl->m_journal.step_images();
+    if (creating || m_impl->m_readOnly || m_impl->m_completeFile.empty() ||
+        record.updated_since(m_impl->m_lastPartialWrite) || images.before(record.id()) != nullptr)
         return;
     HVDBStepImages::Before before = place_of(record);
-    if (record_text(record, impl->m_appFileVersion, before.text)) images.keep_before(record.id(), before);
+    if (record_text(record, m_impl->m_appFileVersion, before.text)) images.keep_before(record.id(), before);
 }
 
-int HVDatabase::replay_session(bool skipSaved) {
-    if (!impl->m_isLoaded) return refuse_unloaded(impl->m_completeFile);
+int HVDBSession::replay_session(bool skipSaved) {
+    if (!m_impl->m_isLoaded) return refuse_unloaded(m_impl->m_completeFile);
     const HVDBJournal::SessionReader read = [&](const std::string& session) {
         HVTextInput in(session);
-        return read_file(in, true, skipSaved);
+        return m_database->read_file(in, true, skipSaved);
     };
     HVDBJournal::Replay done;
-    if (is_error(impl->m_journal.replay(impl->m_readOnly, impl->m_appFileVersion, read, done)))
+    if (is_error(m_impl->m_journal.replay(m_impl->m_readOnly, m_impl->m_appFileVersion, read, done)))
         return trace_error(HV_LOCATION);
     if (!done.read) return HVErrC_ok;
     // Changed since the last full write, so that the next save takes it in;
     // but what was read is what the session holds: nothing waits for a step.
-    mark_modified(HV_LOCATION, true);
-    impl->m_lastPartialWrite = HVUpdateCounter::main_counter(true);
+    m_database->mark_modified(HV_LOCATION, true);
+    m_impl->m_lastPartialWrite = HVUpdateCounter::main_counter(true);
     if (done.fromBase && is_error(reload())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
-int HVDatabase::reload() {
-    if (is_error(save_pending_step(*this, *impl))) return trace_error(HV_LOCATION);
-    impl->m_journal.step_images().clear();
+int HVDBSession::reload() {
+    if (is_error(save_pending_step(*m_database, *m_impl))) return trace_error(HV_LOCATION);
+    m_impl->m_journal.step_images().clear();
     std::unordered_map<int, int> counters;
-    const HVPtrArray<HVDBObject>& table = impl->m_object.array();
+    const HVPtrArray<HVDBObject>& table = m_impl->m_object.array();
     for (int i = 0; i < table.size(); ++i) counters[table.at(i)->id()] = table.at(i)->last_update();
-    if (is_error(clear_containers())) return trace_error(HV_LOCATION);
-    impl->delete_records();
-    impl->m_evaluation.clear();
+    if (is_error(m_database->clear_containers())) return trace_error(HV_LOCATION);
+    m_impl->delete_records();
+    m_impl->m_evaluation.clear();
     // The next id comes from the base and the applied steps, as a reopen
     // after a crash gives it: ids that disagreed would give two records one.
-    impl->m_uniqueId = 0;
-    impl->m_isLoaded = false;
-    impl->m_isResolved = false;
-    if (is_error(read_base_file(*this, *impl))) return trace_error(HV_LOCATION);
-    impl->m_isLoaded = true;
+    m_impl->m_uniqueId = 0;
+    m_impl->m_isLoaded = false;
+    m_impl->m_isResolved = false;
+    if (is_error(read_base_file(*m_database, *m_impl))) return trace_error(HV_LOCATION);
+    m_impl->m_isLoaded = true;
     // Over the main file, the steps it already holds are not replayed again.
-    const bool overMainFile = impl->m_journal.replays_over_main_file();
+    const bool overMainFile = m_impl->m_journal.replays_over_main_file();
     // Half read is not loaded, however the replay fails: a save or commit
     // would write the base's state over the steps that did not replay.
     struct UnloadUnlessReplayed {
@@ -255,39 +265,42 @@ int HVDatabase::reload() {
         ~UnloadUnlessReplayed() {
             if (!replayed) loaded = false;
         }
-    } unloading{impl->m_isLoaded, false};
+    } unloading{m_impl->m_isLoaded, false};
     if (is_error(replay_session(overMainFile))) return trace_error(HV_LOCATION);
     unloading.replayed = true;
     for (int i = 0; i < table.size(); ++i) {
         const auto found = counters.find(table.at(i)->id());
         if (found == counters.end()) continue;
         table.at(i)->set_last_update(found->second);
-        impl->m_evaluation.changes().restamped(*table.at(i));
+        m_impl->m_evaluation.changes().restamped(*table.at(i));
     }
-    if (is_error(after_load(true))) return trace_error(HV_LOCATION);
-    impl->m_journal.step_images().open();
+    if (is_error(m_database->after_load(true))) return trace_error(HV_LOCATION);
+    m_impl->m_journal.step_images().open();
     return HVErrC_ok;
 }
 
-int HVDatabase::undo() {
-    HVDBJournal& journal = impl->m_journal;
+int HVDBSession::undo() {
+    HVDBJournal& journal = m_impl->m_journal;
     if (!journal.index().can_undo()) return HVErrC_ok;
-    if (impl->m_readOnly) return refuse_read_only(HV_LOCATION);
+    if (m_impl->m_readOnly) return refuse_read_only(HV_LOCATION);
     // The step that the undo command named, before pending changes make a step of their own.
     const int step = journal.step_to_undo();
-    const std::vector<HVDBStepImages::Record>* records = records_to_put_back(*this, *impl, step);
-    if (is_error(save_pending_step(*this, *impl)) || is_error(journal.undo_step(step))) return trace_error(HV_LOCATION);
-    if (is_error(finish_undo_redo(*this, *impl, records, true))) return trace_error(HV_LOCATION);
+    const std::vector<HVDBStepImages::Record>* records = records_to_put_back(*m_database, *m_impl, step);
+    if (is_error(save_pending_step(*m_database, *m_impl)) || is_error(journal.undo_step(step)))
+        return trace_error(HV_LOCATION);
+    if (is_error(finish_undo_redo(*m_database, *m_impl, records, true))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
-int HVDatabase::redo() {
-    HVDBJournal& journal = impl->m_journal;
+int HVDBSession::redo() {
+    HVDBJournal& journal = m_impl->m_journal;
     if (!journal.index().can_redo()) return HVErrC_ok;
-    if (impl->m_readOnly) return refuse_read_only(HV_LOCATION);
-    const std::vector<HVDBStepImages::Record>* records = records_to_put_back(*this, *impl, journal.step_to_redo());
+    if (m_impl->m_readOnly) return refuse_read_only(HV_LOCATION);
+    const std::vector<HVDBStepImages::Record>* records =
+        records_to_put_back(*m_database, *m_impl, journal.step_to_redo());
     // Redone first: the step of pending changes would abandon it.
-    if (is_error(journal.redo_step()) || is_error(save_pending_step(*this, *impl))) return trace_error(HV_LOCATION);
-    if (is_error(finish_undo_redo(*this, *impl, records, false))) return trace_error(HV_LOCATION);
+    if (is_error(journal.redo_step()) || is_error(save_pending_step(*m_database, *m_impl)))
+        return trace_error(HV_LOCATION);
+    if (is_error(finish_undo_redo(*m_database, *m_impl, records, false))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
