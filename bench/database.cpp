@@ -9,6 +9,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/db/journal/hvdbsession.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "bench/benchmain.h"
 #include "bench/benchrecords.h"
 
@@ -236,7 +237,7 @@ const Fixture& fixture(int count) {
     bench.add_items(count);
     entry->file = folder_of_run() + "/Bench" + std::to_string(count) + ".hvprayer";
     std::ofstream out(entry->file, std::ios::binary);
-    check(bench.database.write_file(out, 0, false, std::string()), "write fixture");
+    check(bench.database.file_format()->write_file(out, 0, false, std::string()), "write fixture");
     out.close();
     entry->rows = rows_of(bench.database);
     entry->ids = bench.ids;

@@ -6,6 +6,7 @@
 // must read again.
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "fuzz/fuzzsupport.h"
 
 #include <cstddef>
@@ -27,12 +28,12 @@ const char* const kLoaded =
 
 int read_text(HVDatabase& database, const std::string& text, bool session) {
     std::istringstream in(text);
-    return status_of([&] { return database.read_file(in, session, false); });
+    return status_of([&] { return database.file_format()->read_file(in, session, false); });
 }
 
 std::string written(HVDatabase& database, int since) {
     std::ostringstream out;
-    status_of([&] { return database.write_file(out, since, since > 0, std::string()); });
+    status_of([&] { return database.file_format()->write_file(out, since, since > 0, std::string()); });
     return out.str();
 }
 
@@ -50,7 +51,7 @@ void session_read(const std::string& text) {
     // The steps 0 to 2 are applied ones of the index.
     for (int step = 0; step < 3; ++step) {
         std::ostringstream out;
-        if (is_error(status_of([&] { return database.write_file(out, 1, false, "Step"); }))) std::abort();
+        if (is_error(status_of([&] { return database.file_format()->write_file(out, 1, false, "Step"); }))) std::abort();
     }
     const int mark = HVUpdateCounter::main_counter(true);
     if (is_error(read_text(database, text, true))) return;

@@ -8,6 +8,7 @@
 #include "LibDatabase/db/journal/hvdbindex.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/db/journal/hvdbsession.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "fuzz/paramfuzzsupport.h"
 
@@ -43,7 +44,7 @@ const std::string& main_file_text() {
             const int id = hvtest::add_node(*source, nullptr);
             source->find_object(id)->set_variable("v", "0", false);
         }
-        source->write_file(out, 0, false, std::string());
+        source->file_format()->write_file(out, 0, false, std::string());
         return out.str();
     }();
     return text;

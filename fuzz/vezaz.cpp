@@ -7,6 +7,7 @@
 // must read again.
 #include "LibCore/error/hverror.h"
 #include "LibCore/ptrarray/hvptrarray.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibGui/base/data/hvnotifyitem.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 #include "fuzz/fuzzsupport.h"
@@ -26,12 +27,12 @@ const int kVersions[] = {15, 9};
 
 int read_text(HVVezaz& vezaz, const std::string& text) {
     std::istringstream in(text);
-    return status_of([&] { return vezaz.read_file(in, false, false); });
+    return status_of([&] { return vezaz.file_format()->read_file(in, false, false); });
 }
 
 std::string written(HVVezaz& vezaz) {
     std::ostringstream out;
-    status_of([&] { return vezaz.write_file(out, 0, false, std::string()); });
+    status_of([&] { return vezaz.file_format()->write_file(out, 0, false, std::string()); });
     return out.str();
 }
 

@@ -4,6 +4,7 @@
 #include "AppHarvoltPrayer/main/appharvoltprayer.h"
 #include "AppHarvoltPrayer/prayer/prayerdb.h"
 #include "AppHarvoltPrayer/qt/prayermainqt.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibObject/object/hvidlist.h"
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
@@ -91,7 +92,7 @@ inline std::string write_prayer_file(const std::string& folder) {
     prayer->set_summary("Healing");
     prayers.set_prayer_selection(1, prayer);
     std::ostringstream text;
-    if (is_error(source.write_file(text, 0, false, std::string())) || !hvtest::write_file(path, text.str()))
+    if (is_error(source.file_format()->write_file(text, 0, false, std::string())) || !hvtest::write_file(path, text.str()))
         return std::string();
     return path;
 }

@@ -6,6 +6,7 @@
 #include "AppHarvoltPrayer/qt/prayermainqt.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hverrorcodes.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibGui/qt/window/hvqtapp.h"
 #include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
@@ -54,7 +55,7 @@ inline std::string make_prayer_file(const std::string& folder, const std::vector
     prayers.set_delay(0);
     prayers.set_show_prayer(true);
     std::ostringstream text;
-    if (is_error(source.write_file(text, 0, false, std::string())) || !hvtest::write_file(path, text.str()))
+    if (is_error(source.file_format()->write_file(text, 0, false, std::string())) || !hvtest::write_file(path, text.str()))
         return std::string();
     return path;
 }

@@ -6,6 +6,7 @@
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibCore/error/hverrorcodes.h"
 #include "LibDatabase/db/script/hvscripthooks.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/qt/hvscripthooksqt.h"
 #include "LibGui/qt/window/hvqtapp.h"
 #include "LibGui/qt/help/hvguideformqt.h"
@@ -43,7 +44,7 @@ std::string make_prayer_file(const std::string& folder) {
     prayer->set_summary("Healing");
     prayers.set_prayer_selection(1, prayer);
     std::ostringstream text;
-    if (is_error(source.write_file(text, 0, false, std::string())) || !hvtest::write_file(path, text.str()))
+    if (is_error(source.file_format()->write_file(text, 0, false, std::string())) || !hvtest::write_file(path, text.str()))
         return std::string();
     return path;
 }

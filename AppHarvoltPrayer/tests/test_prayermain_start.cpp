@@ -3,6 +3,7 @@
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibCore/error/hverrorcodes.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibGui/qt/window/hvqtapp.h"
 #include "LibGui/qt/widget/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
@@ -93,7 +94,7 @@ std::string write_day_file(const std::string& folder, bool showPrayers) {
         if (row.review) prayer->request_review();
     }
     std::ostringstream text;
-    if (is_error(source.write_file(text, 0, false, std::string())) || !hvtest::write_file(path, text.str()))
+    if (is_error(source.file_format()->write_file(text, 0, false, std::string())) || !hvtest::write_file(path, text.str()))
         return std::string();
     return path;
 }

@@ -39,7 +39,8 @@ void register_containers(HVDatabase& database, HVDatabaseImpl* impl) {
 // The parts that work on the database's own data.
 void bind_parts(HVDatabase& database, HVDatabaseImpl* impl) {
     for (HVDBPart* part : std::initializer_list<HVDBPart*>{&impl->m_specTable, &impl->m_queryNotes, &impl->m_tree,
-                                                          &impl->m_changes, &impl->m_scripts, &impl->m_session})
+                                                          &impl->m_changes, &impl->m_scripts, &impl->m_session,
+                                                          &impl->m_store, &impl->m_fileFormat})
         part->set_database(&database, impl);
 }
 
@@ -335,6 +336,8 @@ const HVDBJournal* HVDatabase::journal() const { return &impl->m_journal; }
 HVDBFileStore* HVDatabase::files() { return &impl->m_store; }
 
 const HVDBFileStore* HVDatabase::files() const { return &impl->m_store; }
+
+HVDBFileFormat* HVDatabase::file_format() { return &impl->m_fileFormat; }
 
 HVLinkedCopies* HVDatabase::linked() { return &impl->m_linked; }
 

@@ -13,6 +13,7 @@ class HVDatabaseWorker;
 class HVDBChanges;
 class HVDBChecker;
 class HVDBDefinitions;
+class HVDBFileFormat;
 class HVDBFileStore;
 class HVDBJournal;
 class HVDBQueryNoteTable;
@@ -96,6 +97,9 @@ public:
     HVDBDefinitions* definitions();
     const HVDBDefinitions* definitions() const;
     HVDBRecordTransfer* transfer();
+    // The database file format: the whole text and a session step's, read
+    // and written.
+    HVDBFileFormat* file_format();
     // The specs, the queries and notes, the tree of records, what changed,
     // the scripts, and the session with undo and redo.
     HVDBSpecTable* specs();
@@ -116,7 +120,6 @@ public:
     int add_object(HVDBObject* record, HVDBObject* parent, const std::string& containerTag,
                    const std::string& memberTag, int specId, const std::string& undoLabel, int id);
     int reapply_specs();
-    int insert_copy(const HVDBObject& source, int lowestNextId);
 
     // Creating a database.
     int create(const std::string& fileName, bool overwrite);
@@ -145,8 +148,6 @@ public:
     int load_id() const;
     int stored_file_version() const;
     void set_backup_count(int count);
-    bool auto_save() const;
-    void set_auto_save(bool on);
     HVDBChecker& checker() const;
     std::string undo_label() const;
     std::string redo_label() const;
@@ -173,30 +174,16 @@ public:
     // The background thread, not started unless a caller starts it.
     HVDatabaseWorker* worker();
 
-    // The database file, its backups and snapshots.
+    // Loading and saving the database file.
     int check_intermediate_files(bool keepSession, bool remove);
-    int set_file_names(const std::string& fileName);
     int load(const std::string& fileName, bool readOnly, bool create, const std::string& templateFile,
              bool keepSession, bool replaySession, bool removeIntermediate, bool skipChecks);
     int open(const std::string& fileName, bool create, const std::string& templateFile,
              bool keepSession, bool replaySession, bool removeIntermediate);
     int open_read_only(const std::string& fileName, bool keepSession, bool replaySession);
     int unload();
-    int replace_from_text(const std::string& text);
-    int write_file(std::ostream& out, int since, bool startOfSession, const std::string& transactionLabel);
-    // The same text appended to text (left as it was on a failure), with room
-    // made for sizeHint characters. A text that would hold a line longer than
-    // HVDatabase_maxLineBytes is refused, in words, and nothing appended.
-    int write_file_text(std::string& text, int since, bool startOfSession, const std::string& transactionLabel,
-                        std::size_t sizeHint);
-    // Refuses, in words, a record whose text would make such a line.
-    int check_fits_in_file(const HVDBObject& record) const;
-    int read_file(std::istream& in, bool sessionRead, bool skipSaved);
     int save(bool stampWrite, bool allLinks, bool verify);
     int save_as(const std::string& fileName, bool allLinks);
-    int take_snapshot(bool allLinks);
-    int restore_snapshot(const std::string& snapshotFile, std::string& safetyCopy);
-    int keep_last_known_good(const std::string& fileName, const std::string& appType);
 
 private:
     // The parts a database owns reach the other side's data too.

@@ -21,13 +21,6 @@ namespace {
 // must not recurse for ever.
 const int kMaxApplyDepth = 1000;
 
-bool is_record_id(int id) { return id >= 1 && id <= HVDatabase_maxRecordId; }
-
-int refuse_record_id(int id, const char* where) {
-    return report_error(HVErrC_InvalidValue, HV_LOCATION, "Record id %d %s is not valid (ids run from 1 to %d).",
-                        id, where, HVDatabase_maxRecordId);
-}
-
 class DepthGuard {
 public:
     explicit DepthGuard(int& depth) : m_depth(depth) { ++m_depth; }
@@ -92,6 +85,13 @@ HVDBContainerBase* container_of_kind(const HVDatabase& database, const std::stri
 }
 
 }  // namespace
+
+bool is_record_id(int id) { return id >= 1 && id <= HVDatabase_maxRecordId; }
+
+int refuse_record_id(int id, const char* where) {
+    return report_error(HVErrC_InvalidValue, HV_LOCATION, "Record id %d %s is not valid (ids run from 1 to %d).",
+                        id, where, HVDatabase_maxRecordId);
+}
 
 int HVDatabase::next_id() {
     // The database's own id is taken too (a record under it would be found as
@@ -375,33 +375,6 @@ int HVDatabase::change_id(HVDBObject* record, int newId) {
     return HVErrC_ok;
 }
 
-int HVDatabase::insert_copy(const HVDBObject& source, int lowestNextId) {
-    const int id = source.id();
-    if (!is_record_id(id)) return refuse_record_id(id, "from another copy");
-    if (lowestNextId > HVDatabase_maxRecordId) return refuse_record_id(lowestNextId, "to continue from");
-    if (id >= impl->m_uniqueId) impl->m_uniqueId = id + 1;
-    if (lowestNextId >= 0 && lowestNextId > impl->m_uniqueId) impl->m_uniqueId = lowestNextId;
-    HVDBObject* existing = impl->m_object.find(id);
-    if (existing != nullptr) {
-        const int freeId = next_id();
-        if (freeId < 0 || is_error(change_id(existing, freeId))) return trace_error(HV_LOCATION);
-    }
-    HVObject* made = source.clone();
-    HVDBObject* copy = dynamic_cast<HVDBObject*>(made);
-    if (copy == nullptr) {
-        delete made;
-        return report_error(HVErrC_DynamicCast, HV_LOCATION, "Failed to create new object.");
-    }
-    // The copy still points into the other database until it is linked
-    // here; its parent id stays, resolving finds the parent by it.
-    copy->set_parent(this, this);
-    impl->m_object.add(copy, id);
-    impl->m_evaluation.filed(copy);
-    if (is_error(tree()->resolve())) return trace_error(HV_LOCATION);
-    if (is_error(copy->evaluate_variables())) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
-}
-
 int HVDatabase::create(const std::string& fileName, bool overwrite) {
     if (impl->m_readOnly)
         return refuse_read_only(HV_LOCATION);
@@ -422,7 +395,7 @@ int HVDatabase::create(const std::string& fileName, bool overwrite) {
             impl.m_journal.forget_files();
         }
     } names{*impl, false};
-    if (is_error(set_file_names(fileName))) return trace_error(HV_LOCATION);
+    if (is_error(files()->set_file_names(fileName))) return trace_error(HV_LOCATION);
     // The companions of a file that was there before belong to other data:
     // its session would be replayed over the new one. They must go.
     if (!fileName.empty() && is_error(check_intermediate_files(false, true))) return trace_error(HV_LOCATION);
@@ -435,7 +408,7 @@ int HVDatabase::create(const std::string& fileName, bool overwrite) {
     // default specs and all, which no main file holds yet: undo reads it from
     // the base, and stops there.
     std::string created;
-    if (!fileName.empty() && (is_error(write_file_text(created, 0, false, std::string(), 0)) ||
+    if (!fileName.empty() && (is_error(file_format()->write_file_text(created, 0, false, std::string(), 0)) ||
                               is_error(impl->m_journal.write_base(created))))
         return trace_error(HV_LOCATION);
     if (is_error(save(true, true, false))) return trace_error(HV_LOCATION);

@@ -36,7 +36,7 @@ int HVDatabase::commit_edit(int id, const std::string& undoLabel) {
     if (is_error(evaluate_all(id, true))) return trace_error(HV_LOCATION);
     if (is_error(record->run_script_event(HVDBEvent_Edit))) return trace_error(HV_LOCATION);
     // Refused while the edit is still open: it can be shortened or cancelled.
-    if (is_error(check_fits_in_file(*record))) return trace_error(HV_LOCATION);
+    if (is_error(file_format()->check_fits_in_file(*record))) return trace_error(HV_LOCATION);
     if (is_error(record->end_edit())) return trace_error(HV_LOCATION);
     const int saved = save_changes(undoLabel);
     if (is_error(saved)) return trace_error(HV_LOCATION);

@@ -2,6 +2,8 @@
 #define HVDATABASEIMPL_H
 
 #include "LibComms/thread/hvmutex.h"
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibCore/ptrarray/hvptrarrayindex.h"
 #include "LibDatabase/db/hvdatabaseworker.h"
@@ -14,6 +16,7 @@
 #include "LibDatabase/db/hvdbcontainer.h"
 #include "LibDatabase/db/spec/hvdbdefinitions.h"
 #include "LibDatabase/db/hvdbevaluation.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/db/journal/hvdbjournal.h"
 #include "LibDatabase/db/journal/hvdbsession.h"
@@ -30,6 +33,7 @@
 #include <vector>
 
 class HVDatabase;
+class HVDatabaseImpl;
 class HVDBActionMgr;
 class HVDBContainerBase;
 class HVDBObject;
@@ -52,6 +56,25 @@ const int kNoteUsedOnce = 0;
 // A change refused because the database was opened read-only, with the words
 // the user sees.
 int refuse_read_only(const std::string& location);
+
+// Whether an id is one a record may have, and the refusal of one that is not
+// (where says whose id it is).
+bool is_record_id(int id);
+int refuse_record_id(int id, const char* where);
+
+// The status of a call, also of a severe failure that it threw.
+template <class Call>
+int guarded_status(Call call) {
+    try {
+        return call();
+    } catch (const HVErrDetails&) {
+        return current_error_status();
+    }
+}
+
+// Nothing read counts as changed: the write marks start after it, and the
+// file's identity is taken at them.
+void mark_all_written(HVDatabaseImpl& impl);
 
 
 // The containers a record is filed in for its parent and container tag.
@@ -168,6 +191,7 @@ public:
     HVDBChanges m_changes;
     HVDBScripts m_scripts;
     HVDBSession m_session;
+    HVDBFileFormat m_fileFormat;
     // Last, so that it goes first: the database stops it before.
     HVDatabaseWorker m_worker;
 };

@@ -42,7 +42,6 @@ int HVDatabase::load_id() const { return impl->m_loadID; }
 
 int HVDatabase::stored_file_version() const { return impl->m_appFileVersion; }
 
-bool HVDatabase::auto_save() const { return impl->m_autoSave; }
 
 HVDBChecker& HVDatabase::checker() const { return impl->m_checker; }
 

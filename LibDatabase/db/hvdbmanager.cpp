@@ -7,6 +7,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/db/sync/hvdatabuffer.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
 
@@ -83,7 +84,7 @@ int HVDBManager::import_buffer(const std::string& bufferName, int mode) {
 }
 
 int HVDBManager::auto_save(bool validate) {
-    if (!m_database->is_loaded() || !m_database->auto_save() || !m_database->changes()->changed_since_full_write())
+    if (!m_database->is_loaded() || !m_database->files()->auto_save() || !m_database->changes()->changed_since_full_write())
         return HVErrC_ok;
     if (is_error(m_database->save(true, false, validate))) return trace_error(HV_LOCATION);
     return HVErrC_ok;

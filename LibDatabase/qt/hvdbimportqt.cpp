@@ -9,6 +9,7 @@
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
@@ -165,7 +166,7 @@ int HVDBImportQt::replace() {
         return report_user_error(HVErrC_FileRead, HV_LOCATION, "Could not open the file %s", m_importFile.c_str());
     // A text that does not read leaves the previous file reopened and answers
     // a bare status without a message, which is not an error by itself.
-    const int replaced = m_database->replace_from_text(as_lines(raw));
+    const int replaced = m_database->file_format()->replace_from_text(as_lines(raw));
     if (is_error(replaced)) return trace_error(HV_LOCATION);
     if (replaced != HVErrC_ok)
         return report_warning(HVErrC_NotADatabase, HV_LOCATION, "Could not replace the data with %s",

@@ -10,6 +10,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdatabaseworker.h"
 #include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvdbloadqt.h"
@@ -126,7 +127,7 @@ int HVDBManagerQt::start_unload(bool waitForSync, const HVSlotQt& completeTarget
     HVDatabase* db = database();
     if (!db || !db->is_loaded()) return release_database_lock();
     const bool changed = db->changes()->changed_since_full_write();
-    if ((!changed || db->auto_save()) && !db->linked()->busy() && !db->linked()->linked_copies_behind()) {
+    if ((!changed || db->files()->auto_save()) && !db->linked()->busy() && !db->linked()->linked_copies_behind()) {
         if (changed && is_error(HVDBUnloadQt::save_for_close(*db))) return trace_error(HV_LOCATION);
         if (is_error(close_database())) return trace_error(HV_LOCATION);
         return HVErrC_ok;
@@ -364,7 +365,7 @@ void HVDBManagerQt::db_loaded(string fileName) {
 // Each step's status is shown; a warning or worse stops the steps.
 void HVDBManagerQt::after_load(const std::string& fileName) {
     HVDatabase* db = database();
-    if (HVParam::instance()->system_value("AutoSave", std::string()).empty()) db->set_auto_save(true);
+    if (HVParam::instance()->system_value("AutoSave", std::string()).empty()) db->files()->set_auto_save(true);
     if (!fileName.empty() &&
         !shown_below_warning(
             HVApplication::instance()->add_recent_file(absolute_clean_path(fileName), registered_windows() - 1)))
@@ -540,7 +541,7 @@ void HVDBManagerQt::keep_data_for_exit() {
     HVDatabase* db = database();
     if (!db || !db->is_loaded()) return;
     int status = HVErrC_ok;
-    if (db->changes()->changed_since_full_write() && db->auto_save()) status = guarded_step([db] { return db->save(true, true, true); }, HV_LOCATION);
+    if (db->changes()->changed_since_full_write() && db->files()->auto_save()) status = guarded_step([db] { return db->save(true, true, true); }, HV_LOCATION);
     if (!is_error(status) && !db->changes()->changed_since_full_write()) {
         status = guarded_step([this] { return close_database(); }, HV_LOCATION);
     } else {

@@ -178,7 +178,7 @@ int HVDBSettingsFormQt::update_display() {
     if (!m_database) return HVErrC_ok;
     m_filenameField->setPlainText(QString::fromStdString(shown_file_name()));
     m_backupsField->set_text(std::to_string(m_database->files()->backup_count()), false, false);
-    m_autosaveCheckbox->setChecked(m_database->auto_save());
+    m_autosaveCheckbox->setChecked(m_database->files()->auto_save());
     m_noteField->set_text(m_database->queries_and_notes()->note_url(), false, false);
     // The stored setting: clearing the session empties it, not the list in memory.
     const bool session = !HVParam::instance()->system_value("LastSession", "").empty();
@@ -202,7 +202,7 @@ int HVDBSettingsFormQt::apply_settings() {
     int count = 0;
     const bool countValid = backups_value(count);
     if (countValid) m_database->set_backup_count(count);
-    m_database->set_auto_save(m_autosaveCheckbox->isChecked());
+    m_database->files()->set_auto_save(m_autosaveCheckbox->isChecked());
     m_database->queries_and_notes()->set_note_url(m_noteField->get_text());
     if (!countValid)
         return report_warning(HVErrC_InvalidValue, HV_LOCATION, "Snapshots to Keep must be a whole number.");

@@ -6,6 +6,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/textstr/hvscopeguard.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibGui/qt/window/hvapplicationqt.h"
 #include "LibGui/qt/dialog/hvdetailsqt.h"
@@ -26,7 +27,7 @@ const char* const kOkSpec = "Ok#Default";
 
 void HVDBSettingsFormQt::on_takeSnapshotButton_pressed() {
     if (!m_database) return;
-    if (display_error_status(m_database->take_snapshot(false), HVDBManagerQt::kRefusedSaveQuitSeverity) >= 2) return;
+    if (display_error_status(m_database->files()->take_snapshot(false), HVDBManagerQt::kRefusedSaveQuitSeverity) >= 2) return;
     HVMessageBoxQt::show_message(
         "Snapshot Taken", "Snapshot taken.   Next time you save your file, this snapshot will be in the snapshot list.",
         this);
@@ -44,7 +45,7 @@ void HVDBSettingsFormQt::on_restoreSnapshotButton_pressed() {
 void HVDBSettingsFormQt::restore_selected(string file) {
     if (file.empty() || !m_database) return;
     std::string copyPath;
-    if (display_error_status(m_database->restore_snapshot(file, copyPath), 3) >= 2) return;
+    if (display_error_status(m_database->files()->restore_snapshot(file, copyPath), 3) >= 2) return;
     const std::string text = "Snapshot " + file +
                              " restored.\nA copy of the file from before the restore has been saved at\n" + copyPath +
                              "\nin the snapshots directory.";

@@ -8,6 +8,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/journal/hvdbsession.h"
+#include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibDate/date/hvduration.h"
@@ -151,7 +152,7 @@ void HVDBUnloadQt::step1() {
         step2();
         return;
     }
-    if (m_database->auto_save()) {
+    if (m_database->files()->auto_save()) {
         if (!save_stopped()) step2();
         return;
     }

@@ -12,6 +12,7 @@
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/query/hvquery.h"
 #include "LibDatabase/db/hvvariable.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ inline HVDBObject* named(const HVDatabase& database, const std::string& name) {
 // The text of a database as its file holds it.
 inline std::string text_of(HVDatabase& database) {
     std::ostringstream out;
-    EXPECT_EQ(database.write_file(out, 0, false, std::string()), HVErrC_ok);
+    EXPECT_EQ(database.file_format()->write_file(out, 0, false, std::string()), HVErrC_ok);
     return out.str();
 }
 

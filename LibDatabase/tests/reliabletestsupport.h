@@ -7,6 +7,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvvariable.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "tests/support/childprocesstestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
@@ -139,7 +140,7 @@ inline Attempt make_database(const std::string& file, int records, std::vector<i
     if (made.failed()) return made;
     ids = add_records(database, records);
     std::ostringstream out;
-    made = attempt([&] { return database.write_file(out, 0, false, std::string()); });
+    made = attempt([&] { return database.file_format()->write_file(out, 0, false, std::string()); });
     if (!made.failed() && !hvtest::write_file(file, out.str())) made.status = HVErrC_FileWrite + 100000 * 3;
     return made;
 }

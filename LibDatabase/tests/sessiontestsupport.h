@@ -7,6 +7,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/db/journal/hvdbsession.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "tests/support/hometestsupport.h"
 
@@ -32,7 +33,7 @@ struct SessionFile {
         }
         std::ostringstream out;
         hvtest::forget_companions(path);
-        if (is_error(source->write_file(out, 0, false, std::string())) || !hvtest::write_file(path, out.str()))
+        if (is_error(source->file_format()->write_file(out, 0, false, std::string())) || !hvtest::write_file(path, out.str()))
             throw std::runtime_error("no database file at " + path);
     }
 

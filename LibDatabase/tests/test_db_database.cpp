@@ -12,6 +12,7 @@
 #include "LibDatabase/db/hvdbknownstamps.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/db/hvdbobjectlink.h"
+#include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/tests/databasetestsupport.h"
@@ -157,7 +158,7 @@ TEST(DatabaseIds, IdsFromAnotherCopyOutsideTheirRangeAreRefused) {
     for (int id : {0, -7, INT_MAX, HVDatabase_maxRecordId + 1}) {
         TestNode source;
         source.set_id(id, HVDate::now(), true);
-        EXPECT_EQ(thrown_message([&] { database.insert_copy(source, -1); }),
+        EXPECT_EQ(thrown_message([&] { database.transfer()->insert_copy(source, -1); }),
                   "Record id " + std::to_string(id) + " from another copy is not valid (ids run from 1 to " +
                       std::to_string(HVDatabase_maxRecordId) + ").");
     }
@@ -169,7 +170,7 @@ TEST(DatabaseIds, TheLastIdIsHandedOutOnceAndNeverWraps) {
     HVDatabase database("HarvoltTest");
     TestNode source;
     source.set_id(HVDatabase_maxRecordId, HVDate::now(), true);
-    ASSERT_EQ(database.insert_copy(source, -1), HVErrC_ok);
+    ASSERT_EQ(database.transfer()->insert_copy(source, -1), HVErrC_ok);
     EXPECT_NE(database.find_object(HVDatabase_maxRecordId), nullptr);
     EXPECT_EQ(thrown_message([&] { add_node(database, nullptr); }),
               "No record ids are left (the last is " + std::to_string(HVDatabase_maxRecordId) + ").");
@@ -182,7 +183,7 @@ TEST(DatabaseIds, CopyUnderATakenIdMovesTheHolderToAFreeId) {
     TestNode source;
     ASSERT_EQ(source.read_from_text("{HVTestNode\n!O!4\n}\n", 0), HVErrC_ok);
     source.set_id(12, HVDate::now(), true);
-    ASSERT_EQ(database.insert_copy(source, -1), HVErrC_ok);
+    ASSERT_EQ(database.transfer()->insert_copy(source, -1), HVErrC_ok);
     EXPECT_EQ(holder->id(), 13);
     EXPECT_EQ(database.find_object(13), holder);
     HVDBObject* copy = database.find_object(12);
@@ -251,7 +252,7 @@ TEST(DatabaseState, AnEmptyDatabaseHasNoLinkedCopiesAndNothingLoaded) {
     EXPECT_EQ(database.linked()->find(110), nullptr);
     EXPECT_EQ(database.linked()->report().rfind("--------------\n", 0), 0u);
     EXPECT_EQ(database.files()->backup_count(), 5);
-    EXPECT_TRUE(database.auto_save());
+    EXPECT_TRUE(database.files()->auto_save());
     EXPECT_FALSE(database.can_undo());
     EXPECT_EQ(database.undo_label(), "");
 }

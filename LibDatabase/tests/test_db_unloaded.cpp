@@ -4,6 +4,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ TEST(UnloadedDatabase, ADefaultSpecMadeAfterAReadIsNotFreedWhileTheTableHoldsIt)
     hvtest::QuietErrors quiet;
     HVDatabase database("HarvoltTest");
     std::istringstream in(kHeaderHoldsTheNextId);
-    hvtest::thrown_message([&] { database.read_file(in, false, false); });
+    hvtest::thrown_message([&] { database.file_format()->read_file(in, false, false); });
     // Read but not loaded (as a replace from text is, until it settles): the
     // missing "TopLevel" spec is made, without a step that the unloaded
     // database would refuse.

@@ -10,6 +10,7 @@
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/query/hvquery.h"
 #include "LibDatabase/db/hvupdatecounter.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/definitionstestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
@@ -64,7 +65,7 @@ HVQuery* find_query(const HVDatabase& database, const std::string& name) {
 
 std::string database_text(HVDatabase& database) {
     std::ostringstream out;
-    EXPECT_EQ(database.write_file(out, 0, false, std::string()), HVErrC_ok);
+    EXPECT_EQ(database.file_format()->write_file(out, 0, false, std::string()), HVErrC_ok);
     return out.str();
 }
 

@@ -4,6 +4,7 @@
 // as it was.
 #include "LibCore/fileutils/hviosseam.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
@@ -20,7 +21,7 @@ class ExportTest : public DatabaseSaveTest {
 protected:
     std::string full_write() const {
         std::ostringstream out;
-        EXPECT_EQ(0, m_database->write_file(out, 0, false, std::string()));
+        EXPECT_EQ(0, m_database->file_format()->write_file(out, 0, false, std::string()));
         return out.str();
     }
     reltest::Attempt export_to(const std::string& file, const std::string& appType = std::string()) {

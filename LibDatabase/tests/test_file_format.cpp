@@ -5,6 +5,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibObject/object/hvserialisationentry.h"
 #include "LibDatabase/tests/databasetestsupport.h"
@@ -45,12 +46,12 @@ std::string small_file(const std::string& firstLine = "HVDatabase:7685") {
 
 int read_text(HVDatabase& database, const std::string& text, bool session = false) {
     std::istringstream in(text);
-    return database.read_file(in, session, false);
+    return database.file_format()->read_file(in, session, false);
 }
 
 std::string written(HVDatabase& database, int since = 0, bool startOfSession = false) {
     std::ostringstream out;
-    EXPECT_EQ(database.write_file(out, since, startOfSession, std::string()), HVErrC_ok);
+    EXPECT_EQ(database.file_format()->write_file(out, since, startOfSession, std::string()), HVErrC_ok);
     return out.str();
 }
 
@@ -58,7 +59,7 @@ std::string written(HVDatabase& database, int since = 0, bool startOfSession = f
 void add_steps(HVDatabase& database, int count) {
     for (int i = 0; i < count; ++i) {
         std::ostringstream out;
-        ASSERT_EQ(database.write_file(out, HVUpdateCounter::main_counter(true), false, "Step"), HVErrC_ok);
+        ASSERT_EQ(database.file_format()->write_file(out, HVUpdateCounter::main_counter(true), false, "Step"), HVErrC_ok);
         ASSERT_EQ(out.str(), "!Transaction!" + std::to_string(i) + ":Step\n");
     }
 }
@@ -870,7 +871,7 @@ TEST(FileWrite, AFailingStreamIsReported) {
     HVDatabase database("HarvoltTest");
     std::ostringstream out;
     out.setstate(std::ios::badbit);
-    EXPECT_EQ(thrown_message([&] { database.write_file(out, 0, false, std::string()); }), "Write operation failed.");
+    EXPECT_EQ(thrown_message([&] { database.file_format()->write_file(out, 0, false, std::string()); }), "Write operation failed.");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"
@@ -26,7 +27,7 @@ struct NoteRecord {
         database.find_object(id)->set_variable(reltest::kNoteTag, note, false);
     }
     Attempt write(std::string& text) {
-        return reltest::attempt([&] { return database.write_file_text(text, 0, false, std::string(), 0); });
+        return reltest::attempt([&] { return database.file_format()->write_file_text(text, 0, false, std::string(), 0); });
     }
 
     HVDatabase database{reltest::kAppType};
@@ -69,7 +70,7 @@ TEST_P(FileLineLimit, AWriteHoldsNoLineTheReaderWouldRefuse) {
     ASSERT_FALSE(written.failed()) << written.text();
     HVDatabase back(reltest::kAppType);
     std::istringstream in(text.substr(4));
-    const Attempt read = reltest::attempt([&] { return back.read_file(in, false, false); });
+    const Attempt read = reltest::attempt([&] { return back.file_format()->read_file(in, false, false); });
     ASSERT_FALSE(read.failed()) << read.text();
     EXPECT_EQ(reltest::note_of(*back.find_object(record.id)).size(), noteBytes);
 }

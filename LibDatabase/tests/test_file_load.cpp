@@ -8,6 +8,7 @@
 #include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/journal/hvdbsession.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/testnodetestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
@@ -32,7 +33,7 @@ std::string database_text(int nodes) {
     if (!database) return std::string();
     for (int i = 0; i < nodes; ++i) hvtest::add_node(*database, nullptr);
     std::ostringstream out;
-    EXPECT_EQ(database->write_file(out, 0, false, std::string()), HVErrC_ok);
+    EXPECT_EQ(database->file_format()->write_file(out, 0, false, std::string()), HVErrC_ok);
     return out.str();
 }
 
@@ -280,7 +281,7 @@ TEST(FileLoad, AReadOnlyDatabaseRefusesWritesAndChecks) {
     HVDatabase database("HarvoltTest");
     ASSERT_EQ(database.open_read_only(file.path, false, false), HVErrC_ok);
     std::ostringstream out;
-    EXPECT_EQ(thrown_message([&] { database.write_file(out, 0, false, std::string()); }),
+    EXPECT_EQ(thrown_message([&] { database.file_format()->write_file(out, 0, false, std::string()); }),
               "This database was opened read-only.");
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(thrown_message([&] { database.check_intermediate_files(false, false); }),
@@ -325,7 +326,7 @@ TEST(FileReplace, AReadableTextReplacesTheContentAndKeepsTheFile) {
     DatabaseFile file("replace_good");
     HVDatabase database("HarvoltTest");
     ASSERT_EQ(open_file(database, file.path), HVErrC_ok);
-    ASSERT_EQ(database.replace_from_text(database_text(1)), HVErrC_ok);
+    ASSERT_EQ(database.file_format()->replace_from_text(database_text(1)), HVErrC_ok);
     EXPECT_TRUE(database.is_loaded());
     EXPECT_EQ(database.file_name(), file.path);
     EXPECT_EQ(database.object_slot_count(), kSmallSlots - 1);
@@ -338,7 +339,7 @@ TEST(FileReplace, AnUnreadableTextLeavesTheFileLoaded) {
     DatabaseFile file("replace_bad");
     HVDatabase database("HarvoltTest");
     ASSERT_EQ(open_file(database, file.path), HVErrC_ok);
-    EXPECT_EQ(database.replace_from_text("not a database"), HVErrC_DatabaseNotLoaded);
+    EXPECT_EQ(database.file_format()->replace_from_text("not a database"), HVErrC_DatabaseNotLoaded);
     EXPECT_FALSE(is_error(HVErrC_DatabaseNotLoaded));
     EXPECT_TRUE(database.is_loaded());
     EXPECT_EQ(database.file_name(), file.path);

@@ -12,6 +12,7 @@
 #include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/script/hvscripttrust.h"
 #include "LibDatabase/db/hvvariable.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/testnodetestsupport.h"
 #include "LibDate/date/hvdateclock.h"
@@ -79,7 +80,7 @@ std::string described(const HVDatabase& database, const HVDBContainer<HVDBObject
 
 std::string whole_text(HVDatabase& database) {
     std::string text;
-    EXPECT_EQ(database.write_file_text(text, 0, false, std::string(), 0), HVErrC_ok);
+    EXPECT_EQ(database.file_format()->write_file_text(text, 0, false, std::string(), 0), HVErrC_ok);
     return text;
 }
 

@@ -6,6 +6,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/journal/hvdbsession.h"
+#include "LibDatabase/db/store/hvdbfilestore.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"
 
@@ -53,7 +54,7 @@ TEST(FilePaths, APathThroughALinkSharesItsTargetsFolder) {
 TEST(FilePaths, TheFileNamesOfADatabase) {
     const std::string file = hvtest::fresh_dir("paths_names") + "/prayers.hvprayer";
     HVDatabase database("HarvoltTest");
-    ASSERT_EQ(database.set_file_names(file), HVErrC_ok);
+    ASSERT_EQ(database.files()->set_file_names(file), HVErrC_ok);
     EXPECT_EQ(database.file_name(), file);
     EXPECT_EQ(database.session()->session_file_path(std::string()), companion_file_path(file) + ".bpu");
     EXPECT_EQ(database.session()->session_file_path("/other/a.hvprayer"), companion_file_path("/other/a.hvprayer") + ".bpu");
@@ -62,7 +63,7 @@ TEST(FilePaths, TheFileNamesOfADatabase) {
     ASSERT_TRUE(hvtest::write_file(database.session()->session_file_path(std::string()), ""));
     EXPECT_TRUE(database.session()->has_session_file(std::string()));
     EXPECT_TRUE(database.session()->has_session_file(file));
-    ASSERT_EQ(database.set_file_names(std::string()), HVErrC_ok);
+    ASSERT_EQ(database.files()->set_file_names(std::string()), HVErrC_ok);
     EXPECT_EQ(database.file_name(), "");
     EXPECT_EQ(database.session()->session_file_path(std::string()), "");
     EXPECT_FALSE(database.session()->has_session_file(std::string()));
@@ -71,7 +72,7 @@ TEST(FilePaths, TheFileNamesOfADatabase) {
 // The files of one database for the intermediate check.
 struct Leftovers {
     explicit Leftovers(const char* name) : file(hvtest::fresh_dir(name) + "/prayers.hvprayer") {
-        database.set_file_names(file);
+        database.files()->set_file_names(file);
     }
     std::string companion(const char* ending) const { return companion_file_path(file) + ending; }
     bool make(const std::string& path) const {
@@ -114,7 +115,7 @@ TEST(FileIntermediate, LeftOversOfASaveThroughALinkLieBesideItsTarget) {
     ASSERT_TRUE(hvtest::write_file(target, "x"));
     ASSERT_EQ(symlink(target.c_str(), (dir + "/link.hvprayer").c_str()), 0);
     HVDatabase database("HarvoltTest");
-    database.set_file_names(dir + "/link.hvprayer");
+    database.files()->set_file_names(dir + "/link.hvprayer");
     ASSERT_TRUE(hvtest::write_file(target + ".new", "x"));
     EXPECT_EQ(intermediate_message(database, true), "File " + target + ".new exists with main database.");
     ASSERT_EQ(database.check_intermediate_files(true, true), HVErrC_ok);

@@ -7,6 +7,7 @@
 // with leading zeros and junk, variables with a blank for '#', a tag twice in
 // a record, a record no spec fits, references, expressions, a prompt and a
 // tombstone.
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "tests/support/errorcapturetestsupport.h"
@@ -53,7 +54,7 @@ std::string loaded_and_written(const std::string& path) {
     HVDatabase database("HarvoltTest");
     if (database.open(path, false, std::string(), false, true, true) != HVErrC_ok) return "not loaded\n";
     std::string text;
-    EXPECT_EQ(database.write_file_text(text, 0, false, std::string(), 0), HVErrC_ok);
+    EXPECT_EQ(database.file_format()->write_file_text(text, 0, false, std::string(), 0), HVErrC_ok);
     const std::string got = "== loaded\n" + described(database) + "== written\n" + text;
     EXPECT_EQ(database.unload(), HVErrC_ok);
     return got;

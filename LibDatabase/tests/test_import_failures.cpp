@@ -45,7 +45,7 @@ std::unique_ptr<RelinkFailingDatabase> our_failing_database(bool nearLastId) {
     if (nearLastId) {
         hvtest::TestNode high;
         high.set_id(HVDatabase_maxRecordId - 1, HVDate::now(), true);
-        EXPECT_EQ(database->insert_copy(high, -1), HVErrC_ok);
+        EXPECT_EQ(database->transfer()->insert_copy(high, -1), HVErrC_ok);
     }
     return database;
 }

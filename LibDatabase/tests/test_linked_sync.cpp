@@ -2,6 +2,7 @@
 // pull takes in, when it replaces and when it merges, and what it says in
 // the "cloud" log.
 #include "LibDatabase/db/hvdbtree.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/tests/linkedtestsupport.h"
 #include "LibDatabase/tests/prayerreleasetestsupport.h"
@@ -284,7 +285,7 @@ TEST_F(LinkedSync, AMergeAppliedTwiceGivesTheSameResult) {
     save(kBeta);
     EXPECT_EQ(pull(kAlpha), HVErrC_ok) << message();
     std::ostringstream once;
-    ASSERT_EQ(db(kAlpha).write_file(once, 0, false, std::string()), HVErrC_ok);
+    ASSERT_EQ(db(kAlpha).file_format()->write_file(once, 0, false, std::string()), HVErrC_ok);
     // The same copy again, as if its merge had been forgotten.
     copy(kAlpha)->record_merge(HVDate::s_notSet, "beta");
     drive().reset_read_state();
@@ -293,7 +294,7 @@ TEST_F(LinkedSync, AMergeAppliedTwiceGivesTheSameResult) {
     EXPECT_TRUE(contains(log, "New Entries: 0\n")) << log;
     EXPECT_TRUE(contains(log, "Collisions: 0\n")) << log;
     std::ostringstream twice;
-    ASSERT_EQ(db(kAlpha).write_file(twice, 0, false, std::string()), HVErrC_ok);
+    ASSERT_EQ(db(kAlpha).file_format()->write_file(twice, 0, false, std::string()), HVErrC_ok);
     // Records alike; only the header (its stamps) may differ.
     const auto records = [](const std::string& text) { return text.substr(text.find("\n@O:\n{", 30)); };
     EXPECT_EQ(records(twice.str()), records(once.str()));

@@ -3,6 +3,7 @@
 // itself), and references rewritten from one id to another.
 #include "LibDatabase/db/hvdbtree.h"
 #include "LibDatabase/db/spec/hvdbspectable.h"
+#include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/importtestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 
@@ -194,7 +195,7 @@ TEST(MaintenanceIds, AnInsertedCopyKeepsItsParent) {
     HVDBObject* otherParent = add_named(*other, "parent");
     HVDBObject* source = add_named(*other, "child", otherParent);
     ASSERT_EQ(otherParent->id(), parent->id());
-    ASSERT_EQ(database->insert_copy(*source, -1), HVErrC_ok);
+    ASSERT_EQ(database->transfer()->insert_copy(*source, -1), HVErrC_ok);
     HVDBObject* copy = database->find_object(source->id());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->parent_id(), parent->id());

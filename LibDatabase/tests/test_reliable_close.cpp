@@ -4,6 +4,7 @@
 // index and the base where the next open finds them.
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/journal/hvdbsession.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDate/date/hvfixedclock.h"
@@ -234,7 +235,7 @@ TEST_P(ReliableLeftNew, ANewFileGoesOnlyWhenTheMainFileAndSessionHoldIt) {
         clock.advance_seconds(60);
         if (c.uncommittedChange) database.find_object(ids[1])->set_variable(reltest::kNoteTag, "b1", false);
         std::string text;
-        ASSERT_FALSE(reltest::attempt([&] { return database.write_file_text(text, 0, false, std::string(), 0); })
+        ASSERT_FALSE(reltest::attempt([&] { return database.file_format()->write_file_text(text, 0, false, std::string(), 0); })
                          .failed());
         ASSERT_TRUE(hvtest::write_file(file + ".new", c.cut ? text.substr(0, text.size() / 2) : text));
         // The program ends here, as a killed one does: nothing is closed.

@@ -1,6 +1,7 @@
 // Damaged database files: a small file cut at every byte, with every byte
 // changed, and with bad text put in. A file that cannot be read whole is
 // refused with the line it failed at and never loaded in part.
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ std::string read_text(const std::string& text) {
     reltest::register_test_records();
     HVDatabase database(reltest::kAppType);
     std::istringstream in(text);
-    const Attempt read = reltest::attempt([&] { return database.read_file(in, false, false); });
+    const Attempt read = reltest::attempt([&] { return database.file_format()->read_file(in, false, false); });
     return read.failed() ? "refused: " + read.message : reltest::state_of(database);
 }
 

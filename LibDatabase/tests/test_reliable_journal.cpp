@@ -3,6 +3,7 @@
 // when its seal holds), a journal that belongs to another file, and recovery
 // run more than once.
 #include "LibDatabase/db/journal/hvdbsession.h"
+#include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 
 #include "LibCore/fileutils/hvsha256.h"
@@ -52,7 +53,7 @@ protected:
 
     static std::string session_path(const std::string& file) {
         HVDatabase database(reltest::kAppType);
-        database.set_file_names(file);
+        database.files()->set_file_names(file);
         return database.session()->session_file_path(std::string());
     }
 

@@ -137,7 +137,7 @@ TEST_F(SaveBackups, CompanionFilesAreTheUsersOwnWhateverTheFilesMode) {
     m_clock.advance_seconds(7201);
     ASSERT_EQ(0, m_database->save(true, false, true));
     save_after(7201);
-    ASSERT_EQ(0, m_database->take_snapshot(false));
+    ASSERT_EQ(0, m_database->files()->take_snapshot(false));
     EXPECT_EQ(0644, savetest::mode_of(m_file));
     for (const std::string& made : {backup(0), backup(1), companion(".hvdbbase"), companion(".lkg")})
         EXPECT_TRUE(exists(made)) << made;
@@ -155,7 +155,7 @@ TEST_F(SaveBackups, ASnapshotWithoutBackupsRotatesTenSlotsOnce) {
         ASSERT_TRUE(hvtest::write_file(backup(n), planted.back()));
     }
     const std::string before = content();
-    ASSERT_EQ(0, m_database->take_snapshot(false));
+    ASSERT_EQ(0, m_database->files()->take_snapshot(false));
     EXPECT_EQ(0, m_database->files()->backup_count());
     std::vector<std::string> expected{before};
     expected.insert(expected.end(), planted.begin(), planted.end() - 1);
@@ -172,7 +172,7 @@ TEST_F(SaveBackups, ASnapshotWithoutBackupsRotatesTenSlotsOnce) {
 TEST_F(SaveBackups, ASnapshotWithANegativeCountIsStillTaken) {
     create(-1);
     const std::string before = content();
-    ASSERT_EQ(0, m_database->take_snapshot(false));
+    ASSERT_EQ(0, m_database->files()->take_snapshot(false));
     EXPECT_EQ(-1, m_database->files()->backup_count());
     EXPECT_EQ(before, hvtest::read_file(backup(0)));
     EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
@@ -183,7 +183,7 @@ TEST_F(SaveBackups, ASnapshotRotatesEvenRightAfterARotationAndSoDoesTheNextSave)
     const std::string first = save_after(7201);
     const std::string unchanged = content();
     m_clock.advance_seconds(10);
-    ASSERT_EQ(0, m_database->take_snapshot(false));
+    ASSERT_EQ(0, m_database->files()->take_snapshot(false));
     EXPECT_EQ(3, m_database->files()->backup_count());
     EXPECT_EQ((std::vector<std::string>{unchanged, first, ""}), backups(3));
     const std::string next = save_after(10);
@@ -197,15 +197,15 @@ class SaveSettings : public DatabaseSaveTest {};
 TEST_F(SaveSettings, AreStoredForTheNextDatabase) {
     HVDatabase first("HarvoltTest");
     EXPECT_EQ(5, first.files()->backup_count());
-    EXPECT_TRUE(first.auto_save());
+    EXPECT_TRUE(first.files()->auto_save());
     first.set_backup_count(7);
-    first.set_auto_save(false);
+    first.files()->set_auto_save(false);
     EXPECT_EQ("System=Backups=7\nSystem=AutoSave=0\n", hvtest::read_file(m_config));
     HVDatabase second("HarvoltTest");
     EXPECT_EQ(7, second.files()->backup_count());
-    EXPECT_FALSE(second.auto_save());
-    second.set_auto_save(true);
-    EXPECT_TRUE(HVDatabase("HarvoltTest").auto_save());
+    EXPECT_FALSE(second.files()->auto_save());
+    second.files()->set_auto_save(true);
+    EXPECT_TRUE(HVDatabase("HarvoltTest").files()->auto_save());
 }
 
 }  // namespace

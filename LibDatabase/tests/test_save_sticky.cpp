@@ -116,7 +116,7 @@ protected:
                     case Operation::kSave: return m_database->save(true, false, false);
                     case Operation::kSaveAs: return m_database->save_as(m_target, false);
                     case Operation::kExport: return m_database->transfer()->export_database(m_target, nullptr, false, "");
-                    case Operation::kSnapshot: return m_database->take_snapshot(false);
+                    case Operation::kSnapshot: return m_database->files()->take_snapshot(false);
                     case Operation::kOpen: break;
                 }
                 m_database.reset(new HVDatabase("HarvoltTest"));

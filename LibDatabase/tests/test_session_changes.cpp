@@ -9,6 +9,8 @@
 #include "LibDatabase/db/hvdbtree.h"
 #include "LibDatabase/db/hvupdatecounter.h"
 #include "LibDatabase/db/journal/hvdbsession.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
+#include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/tests/sessiontestsupport.h"
 #include "LibObject/object/hvserialisationentry.h"
 
@@ -51,7 +53,7 @@ std::vector<int> logged_ids(const HVDatabase& database, int mark) {
 
 std::string partial_write(HVDatabase& database, int mark) {
     std::ostringstream out;
-    if (is_error(database.write_file(out, mark, false, std::string()))) return "write failed";
+    if (is_error(database.file_format()->write_file(out, mark, false, std::string()))) return "write failed";
     return out.str();
 }
 
@@ -69,7 +71,7 @@ struct Tree {
         }
         lone = add_node(*source, nullptr);
         std::ostringstream out;
-        if (is_error(source->write_file(out, 0, false, std::string())) || !hvtest::write_file(path, out.str()))
+        if (is_error(source->file_format()->write_file(out, 0, false, std::string())) || !hvtest::write_file(path, out.str()))
             throw std::runtime_error("no database file at " + path);
     }
     std::string folder;
@@ -136,7 +138,7 @@ TEST(SessionChanges, EveryStepHoldsWhatAScanOfAllRecordsFinds) {
              if (!other) return static_cast<int>(HVErrC_NullPointer);
              const int id = add_node(*other, nullptr);
              other->find_object(id)->set_variable("v", "copied", false);
-             const int status = db.insert_copy(*other->find_object(id), -1);
+             const int status = db.transfer()->insert_copy(*other->find_object(id), -1);
              added.push_back(id);
              return is_error(status) ? status : db.save_changes("Copied");
          }},

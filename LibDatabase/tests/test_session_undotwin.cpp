@@ -9,6 +9,7 @@
 #include "LibDatabase/db/hvdbtree.h"
 #include "LibDatabase/db/journal/hvdbjournal.h"
 #include "LibDatabase/db/journal/hvdbsession.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "LibDate/date/hvfixedclock.h"
 
@@ -31,7 +32,7 @@ const long long kNow = 1773144000;
 
 std::string full_text(HVDatabase& database) {
     std::ostringstream out;
-    const Attempt written = attempt([&] { return database.write_file(out, 0, false, std::string()); });
+    const Attempt written = attempt([&] { return database.file_format()->write_file(out, 0, false, std::string()); });
     if (written.failed()) return "write failed: " + written.text();
     return out.str();
 }

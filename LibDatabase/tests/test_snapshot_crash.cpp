@@ -3,6 +3,7 @@
 // and the data before the restore is never lost (the safety copy holds it
 // from the moment the file is first touched).
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/tests/snapshottestsupport.h"
 #include "tests/support/childprocesstestsupport.h"
 #include "tests/support/crashseamtestsupport.h"
@@ -43,7 +44,7 @@ protected:
         if (reltest::open_database(database, m_file).failed()) return 2;
         std::string safetyCopy;
         const Attempt restored =
-            reltest::attempt([&] { return database.restore_snapshot(m_snapshot, safetyCopy); });
+            reltest::attempt([&] { return database.files()->restore_snapshot(m_snapshot, safetyCopy); });
         if (restored.failed()) {
             channel.send("failed: " + restored.text());
             return 3;

@@ -2,6 +2,7 @@
 // that load runs none of the file's scripts and asks the user nothing.
 #include "LibCore/log/hvlog.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibDatabase/tests/scripttestsupport.h"
 
@@ -32,7 +33,7 @@ protected:
 
 TEST_F(SnapshotLastKnownGood, AnUnloadedDatabaseIsRefused) {
     HVDatabase database("HarvoltTest");
-    const HVErrDetails thrown = hvtest::thrown_detail([&] { database.keep_last_known_good(m_file, "HarvoltTest"); });
+    const HVErrDetails thrown = hvtest::thrown_detail([&] { database.files()->keep_last_known_good(m_file, "HarvoltTest"); });
     EXPECT_EQ(HVErrC_DatabaseNotLoaded, thrown.code());
     EXPECT_EQ(3, thrown.severity());
     EXPECT_EQ("Database file  not loaded.", thrown.message(0));
@@ -40,7 +41,7 @@ TEST_F(SnapshotLastKnownGood, AnUnloadedDatabaseIsRefused) {
 
 TEST_F(SnapshotLastKnownGood, ADatabaseWithoutAFileHasNothingToKeep) {
     HV_LOADED_DATABASE(database);
-    EXPECT_EQ(0, database->keep_last_known_good(m_file, "HarvoltTest"));
+    EXPECT_EQ(0, database->files()->keep_last_known_good(m_file, "HarvoltTest"));
     EXPECT_FALSE(exists(good_copy()));
 }
 
@@ -54,7 +55,7 @@ TEST_F(SnapshotLastKnownGood, AFileThatDoesNotLoadLeavesTheGoodCopyAsItWas) {
     ASSERT_TRUE(hvtest::write_file(broken, "HVDatabase:7685\n!Version!0\n@O:\n{HVDatabase\n"));
     hvtest::QuietErrors quiet;
     const HVErrDetails thrown =
-        hvtest::thrown_detail([&] { m_database->keep_last_known_good(broken, "HarvoltTest"); });
+        hvtest::thrown_detail([&] { m_database->files()->keep_last_known_good(broken, "HarvoltTest"); });
     EXPECT_EQ(HVErrC_CorruptDatabase, thrown.code());
     EXPECT_EQ(3, thrown.severity());
     EXPECT_EQ("Unable to load database " + broken + ".", thrown.message(0));

@@ -7,6 +7,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/journal/hvdbsession.h"
+#include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/tests/snapshottestsupport.h"
 #include "tests/support/iosseamtestsupport.h"
 
@@ -46,7 +47,7 @@ protected:
     }
 
     Attempt restore(const std::string& snapshot) {
-        return reltest::attempt([&] { return m_database->restore_snapshot(snapshot, m_safetyCopy); });
+        return reltest::attempt([&] { return m_database->files()->restore_snapshot(snapshot, m_safetyCopy); });
     }
     std::string state() const { return reltest::state_of(*m_database); }
     std::string safety_name() const { return companion_file_path(m_file) + ".bkc"; }

@@ -4,6 +4,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/hvdbmanager.h"
+#include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/db/sync/hvexternaldb.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/tests/databasetestsupport.h"
@@ -122,7 +123,7 @@ TEST_F(DBManagerDatabase, AutoSaveWritesNothingUnlessLoadedChangedAndOn) {
     HVDBManager manager(database.get());
     hvtest::add_node(*database, nullptr);
     ASSERT_TRUE(database->changes()->changed_since_full_write());
-    database->set_auto_save(false);
+    database->files()->set_auto_save(false);
     EXPECT_EQ(manager.auto_save(false), HVErrC_ok);
     EXPECT_FALSE(HVError::instance()->has_detail());
 }

@@ -9,6 +9,7 @@
 #include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "tests/support/childprocesstestsupport.h"
@@ -188,7 +189,7 @@ std::string write_copy(HVDatabase& source, const std::string& name) {
     const std::string path = hvtest::fresh_dir(name) + "/records.hvprayer";
     hvtest::forget_companions(path);
     std::ostringstream text;
-    if (is_error(source.write_file(text, 0, false, std::string())) || !hvtest::write_file(path, text.str()))
+    if (is_error(source.file_format()->write_file(text, 0, false, std::string())) || !hvtest::write_file(path, text.str()))
         return std::string();
     return path;
 }

@@ -7,6 +7,7 @@
 // came first.
 #include "LibDatabase/db/hvdbtree.h"
 #include "LibDatabase/db/journal/hvdbsession.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibVezaz/tests/prayermgrtestsupport.h"
 #include "LibVezaz/tests/prayertestsupport.h"
 #include "LibVezaz/vezaz/hvdevent.h"
@@ -119,7 +120,7 @@ HVDPrayer* dumped_prayer() {
 
 std::string written_file(HVDatabase& database) {
     std::ostringstream out;
-    EXPECT_EQ(database.write_file(out, 0, false, std::string()), HVErrC_ok);
+    EXPECT_EQ(database.file_format()->write_file(out, 0, false, std::string()), HVErrC_ok);
     return out.str();
 }
 
@@ -160,7 +161,7 @@ std::string read_back_case(const FilingCase& row, int number) {
     const std::string text = row.edit_file(written_file(world.vezaz()));
     HVVezaz read(HVVezaz_AppType);
     std::istringstream in(text);
-    EXPECT_EQ(read.read_file(in, false, false), HVErrC_ok);
+    EXPECT_EQ(read.file_format()->read_file(in, false, false), HVErrC_ok);
     const std::string made = made_containers(read);
     expect_same_when_found(read);
     EXPECT_EQ(written_file(read), text);

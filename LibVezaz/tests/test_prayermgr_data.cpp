@@ -1,6 +1,7 @@
 // The prayer settings holder: defaults, reset, copy, dump and stored form, and
 // a vezaz file with prayer records and settings that reads back unchanged.
 #include "LibDatabase/db/spec/hvdbspectable.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibVezaz/tests/prayermgrtestsupport.h"
 #include "LibDatabase/db/hvdbobject.h"
 #include "LibVezaz/vezaz/prayer/hvdprayershortcut.h"
@@ -85,13 +86,13 @@ class PrayerDataFile : public hvtest::PrayerVezazTest {
 protected:
     std::string file_text(HVVezaz& vezaz) {
         std::ostringstream out;
-        EXPECT_EQ(vezaz.write_file(out, 0, false, std::string()), HVErrC_ok);
+        EXPECT_EQ(vezaz.file_format()->write_file(out, 0, false, std::string()), HVErrC_ok);
         return out.str();
     }
 
     void read_into(HVVezaz& vezaz, const std::string& text) {
         std::istringstream in(text);
-        ASSERT_EQ(vezaz.read_file(in, false, false), HVErrC_ok);
+        ASSERT_EQ(vezaz.file_format()->read_file(in, false, false), HVErrC_ok);
     }
 };
 

@@ -3,6 +3,7 @@
 // read-write open, newer ones refused.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/db/sync/hvdbrecordtransfer.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
@@ -149,7 +150,7 @@ TEST_F(VezazHeader, AHeaderNamingAnotherIdInItsOwnFormatIsRefused) {
     hvtest::QuietErrors quiet;
     HVVezaz vezaz(HVVezaz_AppType);
     std::istringstream in("HVDatabase:7685\n!Version!0\n@O:\n{HVVezaz\n!X+I!0\n!D+AFV!15\n!D+I!3\n}\n");
-    EXPECT_EQ(hvtest::thrown_message([&] { vezaz.read_file(in, false, false); }),
+    EXPECT_EQ(hvtest::thrown_message([&] { vezaz.file_format()->read_file(in, false, false); }),
               "The database header at line 3 of the database text gives the id 3.");
     EXPECT_EQ(vezaz.id(), 0);
 }

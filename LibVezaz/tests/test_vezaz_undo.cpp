@@ -5,6 +5,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibDatabase/db/journal/hvdbjournal.h"
 #include "LibDatabase/db/journal/hvdbsession.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 #include "LibVezaz/vezaz/hvvezazconstants.h"
@@ -55,7 +56,7 @@ void make_prayer_file(const std::string& path) {
 
 std::string full_text(HVVezaz& vezaz) {
     std::ostringstream out;
-    return is_error(vezaz.write_file(out, 0, false, std::string())) ? "write failed" : out.str();
+    return is_error(vezaz.file_format()->write_file(out, 0, false, std::string())) ? "write failed" : out.str();
 }
 
 // The offered undo and redo, and which prayers are to pray now.

@@ -4,6 +4,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibCore/textstr/hvid.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDate/date/hvdate.h"
 #include "LibGui/base/data/hvnotifyitem.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
@@ -26,14 +27,14 @@ namespace vztest {
 // The whole vezaz file as it is written.
 inline std::string written_file(HVVezaz& vezaz) {
     std::ostringstream out;
-    EXPECT_EQ(vezaz.write_file(out, 0, false, std::string()), 0);
+    EXPECT_EQ(vezaz.file_format()->write_file(out, 0, false, std::string()), 0);
     return out.str();
 }
 
 // Reads a text into the vezaz as its whole file.
 inline int read_file_into(HVVezaz& vezaz, const std::string& text) {
     std::istringstream in(text);
-    return vezaz.read_file(in, false, false);
+    return vezaz.file_format()->read_file(in, false, false);
 }
 
 // What the recording managers were asked, and how they are to answer.

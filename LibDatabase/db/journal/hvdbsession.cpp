@@ -60,7 +60,7 @@ int read_base_file(HVDatabase& database, const HVDatabaseImpl& impl) {
     HVTextInput in(text);
     int status = HVErrC_ok;
     try {
-        status = database.read_file(in, false, false);
+        status = database.file_format()->read_file(in, false, false);
     } catch (const HVErrDetails&) {
         set_user_message("%s contains invalid data.", path.c_str());
         rethrow_traced_error(HV_LOCATION);
@@ -204,7 +204,7 @@ int HVDBSession::write_session_step(const std::string& undoLabel) {
     if (m_impl->m_completeFile.empty()) return HVErrC_ok;
     const int since = m_impl->m_lastPartialWrite;
     const HVDBJournal::StepWriter write = [&](std::string& step, bool startOfSession) {
-        return m_database->write_file_text(step, since, startOfSession, undoLabel, 0);
+        return m_database->file_format()->write_file_text(step, since, startOfSession, undoLabel, 0);
     };
     if (is_error(m_impl->m_journal.append_step(write))) return tell_refused_step(m_impl->m_completeFile);
     note_step_images(*m_database, *m_impl, since, undoLabel);
@@ -225,7 +225,7 @@ int HVDBSession::replay_session(bool skipSaved) {
     if (!m_impl->m_isLoaded) return refuse_unloaded(m_impl->m_completeFile);
     const HVDBJournal::SessionReader read = [&](const std::string& session) {
         HVTextInput in(session);
-        return m_database->read_file(in, true, skipSaved);
+        return m_database->file_format()->read_file(in, true, skipSaved);
     };
     HVDBJournal::Replay done;
     if (is_error(m_impl->m_journal.replay(m_impl->m_readOnly, m_impl->m_appFileVersion, read, done)))

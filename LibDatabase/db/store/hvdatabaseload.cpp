@@ -27,16 +27,6 @@ const int kWarning = 2;
 // of the text, with room to spare: about four and a half for the records.
 const size_t kHeapBytesPerTextByte = 8;
 
-// A read that returned a failure or threw one: the status of the failure.
-template <class Read>
-int guarded_read(Read read) {
-    try {
-        return read();
-    } catch (const HVErrDetails&) {
-        return current_error_status();
-    }
-}
-
 // The records go, and the database's containers that list them first. The
 // records' own containers go with the records, all at once: no record's
 // deletion reads another's containers, so they are not emptied first (a walk
@@ -81,17 +71,6 @@ private:
     bool m_armed = true;
 };
 
-// Nothing read counts as changed: the write marks start after it, and the
-// file's identity is taken at them.
-void mark_all_written(HVDatabaseImpl& impl) {
-    impl.m_isLoaded = true;
-    const int counter = HVUpdateCounter::main_counter(true);
-    impl.m_lastPartialWrite = counter;
-    impl.m_lastFullWrite = counter;
-    // A save then finds out whether the file was changed underneath.
-    impl.m_store.remember_identity(impl.m_completeFile, counter);
-}
-
 // The main file's text as a complete read. A failure carries the user text
 // that names the file and takes its severity's course. The digest is the one
 // the session ties itself to, as the save makes it: a file opened read-only
@@ -99,7 +78,7 @@ void mark_all_written(HVDatabaseImpl& impl) {
 // it replays belongs to this text.
 int read_main_text(HVDatabase& database, HVDatabaseImpl& impl, const std::string& text, bool withDigest) {
     HVTextInput in(text);
-    const int status = guarded_read([&] { return database.read_file(in, false, false); });
+    const int status = guarded_status([&] { return database.file_format()->read_file(in, false, false); });
     if (!is_error(status)) {
         mark_all_written(impl);
         if (withDigest) impl.m_journal.set_main_digest(sha256_hex(text));
@@ -132,7 +111,7 @@ int read_whole_file(const std::string& path, std::string& text) {
 // file's content is read again (the replay may have applied part of it);
 // the warning says where the session went.
 int replay_or_keep_aside(HVDatabase& database, HVDatabaseImpl& impl, const std::string& text) {
-    if (!is_error(guarded_read([&] { return database.session()->replay_session(true); }))) return HVErrC_ok;
+    if (!is_error(guarded_status([&] { return database.session()->replay_session(true); }))) return HVErrC_ok;
     if (HVError::instance()->has_detail()) HVError::instance()->pop_detail();
     // A database opened read-only leaves every file where it is.
     std::string keptSession = impl.m_journal.session_path();
@@ -148,6 +127,15 @@ int replay_or_keep_aside(HVDatabase& database, HVDatabaseImpl& impl, const std::
 }
 
 }  // namespace
+
+void mark_all_written(HVDatabaseImpl& impl) {
+    impl.m_isLoaded = true;
+    const int counter = HVUpdateCounter::main_counter(true);
+    impl.m_lastPartialWrite = counter;
+    impl.m_lastFullWrite = counter;
+    // A save then finds out whether the file was changed underneath.
+    impl.m_store.remember_identity(impl.m_completeFile, counter);
+}
 
 int HVDatabase::upgrade() {
     const int target = file_version();
@@ -173,7 +161,7 @@ int HVDatabase::load(const std::string& fileName, bool readOnly, bool create, co
     // However many records evaluate their values as they are read, replayed
     // and fitted, the load's expressions have one time budget.
     const HVScriptValuePass values(nullptr);
-    set_file_names(fileName);
+    files()->set_file_names(fileName);
     impl->m_readOnly = readOnly;
     if (fileName.empty()) {
         impl->m_isLoaded = true;
@@ -277,22 +265,5 @@ int HVDatabase::unload() {
     forget_file_names(*impl);
     impl->m_mergeUnsaved = false;
     if (is_error(checked)) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
-}
-
-int HVDatabase::replace_from_text(const std::string& text) {
-    const std::string file = impl->m_completeFile;
-    if (is_error(unload())) return trace_error(HV_LOCATION);
-    HVTextInput in(text);
-    if (is_error(guarded_read([&] { return read_file(in, false, false); }))) {
-        HVError::instance()->pop_detail();
-        if (is_error(unload())) return trace_error(HV_LOCATION);
-        if (is_error(load(file, false, false, std::string(), false, false, true, false))) return trace_error(HV_LOCATION);
-        return HVErrC_DatabaseNotLoaded;
-    }
-    set_file_names(file);
-    mark_all_written(*impl);
-    impl->m_journal.new_session();
-    if (is_error(after_load(true))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

@@ -100,12 +100,6 @@ int refuse_read_only(const std::string& location) {
 
 std::string companion_file_path(const std::string& path) { return HVDBFileStore::companion_path(path); }
 
-int HVDatabase::set_file_names(const std::string& fileName) {
-    impl->m_completeFile = fileName;
-    impl->m_journal.set_files(fileName);
-    return HVErrC_ok;
-}
-
 int HVDatabase::check_intermediate_files(bool keepSession, bool remove) {
     if (impl->m_readOnly)
         return refuse_read_only(HV_LOCATION);

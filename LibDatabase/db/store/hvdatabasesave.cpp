@@ -2,7 +2,7 @@
 // file store, in step with the journal (a step of what no step holds first,
 // the base, the index's note and save mark around the rename); then the
 // previous file becomes a backup and the linked copies are written. Also
-// snapshots, the last-known-good check and the settings that steer saving.
+// the number of backups a save keeps, kept in the settings.
 #include "LibDatabase/db/hvdatabase.h"
 
 #include "LibCore/application/hvapplication.h"
@@ -16,13 +16,11 @@
 #include "LibCore/log/hvlog.h"
 #include "LibCore/param/hvparam.h"
 #include "LibCore/textstr/hvscopeguard.h"
-#include "LibCore/textstr/textconvert.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/journal/hvdbstepimages.h"
 #include "LibDatabase/db/hvupdatecounter.h"
 
-#include <memory>
 
 namespace {
 
@@ -154,7 +152,7 @@ int save_whole(HVDatabase& database, HVDatabaseImpl* impl, bool stampWrite, bool
     {
         const HVScopeGuard dropping(impl->m_upgradeWritePending ? HVObject::drop_unread_entries_flag() : nullptr);
         // Room for about the text the file holds, so that it is seldom moved.
-        if (is_error(database.write_file_text(text, 0, false, std::string(), store.text_size_hint())))
+        if (is_error(database.file_format()->write_file_text(text, 0, false, std::string(), store.text_size_hint())))
             return trace_error(HV_LOCATION);
     }
 
@@ -175,7 +173,7 @@ int save_whole(HVDatabase& database, HVDatabaseImpl* impl, bool stampWrite, bool
     int verified = HVErrC_ok;
     if (verify || database.verify_each_save()) {
         try {
-            verified = database.keep_last_known_good(file, impl->m_appType);
+            verified = database.files()->keep_last_known_good(file, impl->m_appType);
         } catch (const HVErrDetails& details) {
             verified = details.status();
         }
@@ -221,7 +219,7 @@ void tell_refused_save(const std::string& file, const std::string& keptIn) {
 int back_to_file(HVDatabase& database, HVDatabaseImpl& impl, const std::string& oldFile,
                  const std::string& madeFile) {
     const HVDBJournal::Files newJournal = impl.m_journal.files();
-    if (is_error(database.set_file_names(oldFile)) || is_error(impl.m_journal.move_files_from(newJournal)))
+    if (is_error(database.files()->set_file_names(oldFile)) || is_error(impl.m_journal.move_files_from(newJournal)))
         return trace_error(HV_LOCATION);
     if (!madeFile.empty()) {
         const HVErrorSilence quiet;
@@ -258,43 +256,13 @@ int HVDatabase::save_as(const std::string& fileName, bool allLinks) {
         return trace_error(HV_LOCATION);
     }
     const HVDBJournal::Files oldJournal = impl->m_journal.files();
-    int status = set_file_names(fileName);
+    int status = files()->set_file_names(fileName);
     if (!is_error(status)) status = impl->m_journal.move_files_from(oldJournal);
     if (!is_error(status)) status = save(true, allLinks, true);
     if (!is_error(status)) return HVErrC_ok;
     if (is_error(back_to_file(*this, *impl, oldFile, madeFile))) return trace_error(HV_LOCATION);
     if (status_severity(status) == 2) tell_refused_save(fileName, oldFile);
     return trace_error(HV_LOCATION);
-}
-
-// A snapshot is a save that writes and rotates whatever the settings say.
-int HVDatabase::take_snapshot(bool allLinks) {
-    const HVDBFileStore::SnapshotScope snapshot(impl->m_store);
-    return save(true, allLinks, true);
-}
-
-int HVDatabase::keep_last_known_good(const std::string& fileName, const std::string& appType) {
-    if (!impl->m_isLoaded)
-        return report_error(HVErrC_DatabaseNotLoaded, HV_LOCATION, "Database file %s not loaded.",
-                            impl->m_completeFile.c_str());
-    if (impl->m_completeFile.empty()) return HVErrC_ok;
-    // Only read to check the file: read-only, so the scratch copy owns none
-    // of the file's companions (the session stays the database's), and none
-    // of its scripts runs or is offered to the user.
-    const auto readBack = [&] {
-        std::unique_ptr<HVDatabase> scratch(create_empty(appType));
-        scratch->scripts()->set_scripts_enabled(false);
-        return scratch->load(fileName, true, false, std::string(), true, false, false, true);
-    };
-    if (is_error(impl->m_store.keep_last_known_good(fileName, impl->m_completeFile, readBack)))
-        return trace_error(HV_LOCATION);
-    return HVErrC_ok;
-}
-
-void HVDatabase::set_auto_save(bool on) {
-    impl->m_autoSave = on;
-    std::string text;
-    HVParam::instance()->set_system_value("AutoSave", bool_to_text(text, on));
 }
 
 void HVDatabase::set_backup_count(int count) {

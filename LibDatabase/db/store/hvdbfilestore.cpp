@@ -12,6 +12,9 @@
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibCore/fileutils/standardfolders.h"
 #include "LibCore/log/hvlog.h"
+#include "LibCore/param/hvparam.h"
+#include "LibCore/textstr/textconvert.h"
+#include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDate/date/hvduration.h"
 
@@ -339,4 +342,18 @@ HVDBFileStore::SnapshotScope::SnapshotScope(HVDBFileStore& store)
 HVDBFileStore::SnapshotScope::~SnapshotScope() {
     m_store.m_backupCount = m_backupCount;
     m_store.restart_backup_interval();
+}
+
+int HVDBFileStore::set_file_names(const std::string& fileName) {
+    m_impl->m_completeFile = fileName;
+    m_impl->m_journal.set_files(fileName);
+    return HVErrC_ok;
+}
+
+bool HVDBFileStore::auto_save() const { return m_impl->m_autoSave; }
+
+void HVDBFileStore::set_auto_save(bool on) {
+    m_impl->m_autoSave = on;
+    std::string text;
+    HVParam::instance()->set_system_value("AutoSave", bool_to_text(text, on));
 }

@@ -1,6 +1,7 @@
 #ifndef HVDBFILESTORE_H
 #define HVDBFILESTORE_H
 
+#include "LibDatabase/db/hvdbpart.h"
 #include "LibDate/date/hvdate.h"
 
 #include <cstddef>
@@ -14,9 +15,10 @@
 // ".old-" files of a save under way (and what an open does with them when a
 // save never finished), the numbered backups in the private companion folder,
 // snapshots, and the last-known-good copy. Every file is written through the
-// save file and its I/O seam. The main file's path is given to each call:
-// the database names its files.
-class HVDBFileStore {
+// save file and its I/O seam. The main file's path is given to each call of
+// the store itself; the database's own operations below name its files,
+// take and restore its snapshots, and keep the settings that steer saving.
+class HVDBFileStore : public HVDBPart {
 public:
     // Backups kept when the settings name no number.
     static constexpr int kDefaultBackups = 5;
@@ -135,6 +137,21 @@ public:
         const int m_backupCount;
         ForcedWrite m_forced;
     };
+
+    // The database's main file is now fileName, and its journal beside it.
+    int set_file_names(const std::string& fileName);
+    // Whether the window saves on its own; kept in the settings.
+    bool auto_save() const;
+    void set_auto_save(bool on);
+    // A full save of the database that writes and rotates whatever the
+    // settings say.
+    int take_snapshot(bool allLinks);
+    // The snapshot file takes the database file's place and is loaded; the
+    // data before is exported to safetyCopy first and put back when that fails.
+    int restore_snapshot(const std::string& snapshotFile, std::string& safetyCopy);
+    // The database's file fileName, read back into a scratch database of
+    // appType, becomes the last-known-good copy when it reads.
+    int keep_last_known_good(const std::string& fileName, const std::string& appType);
 
     HVDBFileStore(const HVDBFileStore&) = delete;
     HVDBFileStore& operator=(const HVDBFileStore&) = delete;

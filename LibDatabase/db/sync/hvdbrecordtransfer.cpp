@@ -49,7 +49,7 @@ int read_other(HVDatabase& scratch, const std::string& fileName, const std::stri
         return HVErrC_ok;
     }
     HVTextInput in(text);
-    if (is_error(scratch.read_file(in, false, false))) return trace_error(HV_LOCATION);
+    if (is_error(scratch.file_format()->read_file(in, false, false))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -339,7 +339,7 @@ int HVDBRecordTransfer::export_database(const std::string& fileName, std::string
     {
         // The text for a linked copy keeps the database's own type.
         const AppTypeSwap swap(tables_of(*m_database).appType, fileName.empty() ? std::string() : appType);
-        if (is_error(m_database->write_file_text(out, 0, false, std::string(), 0))) return trace_error(HV_LOCATION);
+        if (is_error(m_database->file_format()->write_file_text(out, 0, false, std::string(), 0))) return trace_error(HV_LOCATION);
     }
     if (fileName.empty()) {
         *text = std::move(out);
@@ -385,4 +385,32 @@ int HVDBRecordTransfer::import_database(const std::string& fileName, const std::
     if (is_error(run.roll_back())) return trace_error(HV_LOCATION);
     trace_error(HV_LOCATION);
     return failed;
+}
+
+int HVDBRecordTransfer::insert_copy(const HVDBObject& source, int lowestNextId) {
+    HVDatabaseImpl* const impl = m_database->impl;
+    const int id = source.id();
+    if (!is_record_id(id)) return refuse_record_id(id, "from another copy");
+    if (lowestNextId > HVDatabase_maxRecordId) return refuse_record_id(lowestNextId, "to continue from");
+    if (id >= impl->m_uniqueId) impl->m_uniqueId = id + 1;
+    if (lowestNextId >= 0 && lowestNextId > impl->m_uniqueId) impl->m_uniqueId = lowestNextId;
+    HVDBObject* existing = impl->m_object.find(id);
+    if (existing != nullptr) {
+        const int freeId = m_database->next_id();
+        if (freeId < 0 || is_error(m_database->change_id(existing, freeId))) return trace_error(HV_LOCATION);
+    }
+    HVObject* made = source.clone();
+    HVDBObject* copy = dynamic_cast<HVDBObject*>(made);
+    if (copy == nullptr) {
+        delete made;
+        return report_error(HVErrC_DynamicCast, HV_LOCATION, "Failed to create new object.");
+    }
+    // The copy still points into the other database until it is linked
+    // here; its parent id stays, resolving finds the parent by it.
+    copy->set_parent(m_database, m_database);
+    impl->m_object.add(copy, id);
+    impl->m_evaluation.filed(copy);
+    if (is_error(m_database->tree()->resolve())) return trace_error(HV_LOCATION);
+    if (is_error(copy->evaluate_variables())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
 }

@@ -36,6 +36,10 @@ public:
     int export_database(const std::string& fileName, std::string* text, bool evaluateFirst,
                         const std::string& appType) const;
     int import_database(const std::string& fileName, const std::string* text);
+    // A copy of a record of another database, under its own id: a record of
+    // ours that has the id moves to a fresh one. Ids continue from
+    // lowestNextId at least (none for a negative one).
+    int insert_copy(const HVDBObject& source, int lowestNextId);
 
     HVDBRecordTransfer(const HVDBRecordTransfer&) = delete;
     HVDBRecordTransfer& operator=(const HVDBRecordTransfer&) = delete;

@@ -53,7 +53,7 @@ bool is_plain_name(const std::string& name) {
 int read_text_into(HVDatabase& database, const std::string& text) {
     HVTextInput in(text);
     try {
-        return database.read_file(in, false, false);
+        return database.file_format()->read_file(in, false, false);
     } catch (const HVErrDetails&) {
         return current_error_status();
     }
@@ -371,7 +371,7 @@ int HVLinkedCopies::pull(HVExternalDB* copy, bool allowReplace, std::string& det
         details += "Loaded new data file written at " + their.m_writeTime.format(kDetailsTime) + ".\n";
         // The data as it was goes into the newest backup when the new data is saved.
         HVDBFileStore::SnapshotScope snapshot(m_impl->m_store);
-        const int replaced = m_database->replace_from_text(text);
+        const int replaced = m_database->file_format()->replace_from_text(text);
         if (is_error(replaced)) return trace_error(HV_LOCATION);
         if (replaced != HVErrC_ok) {
             HVCloudPlace::reset_read_state_all();

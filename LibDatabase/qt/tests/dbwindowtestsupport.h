@@ -6,6 +6,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/journal/hvdbsession.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDate/date/hvdateclock.h"
@@ -171,7 +172,7 @@ inline std::string make_database_file(const std::string& folder, const std::stri
     std::ostringstream out;
     const std::string path = folder + "/" + name;
     forget_companions(path);
-    if (is_error(source->write_file(out, 0, false, std::string())) || !hvtest::write_file(path, out.str()))
+    if (is_error(source->file_format()->write_file(out, 0, false, std::string())) || !hvtest::write_file(path, out.str()))
         return std::string();
     return path;
 }

@@ -17,6 +17,7 @@
 #include "LibDatabase/db/spec/hvdbspectable.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/query/hvquery.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/qt/hvdefeditqt.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibGui/qt/widget/hvbuttonboxqt.h"
@@ -143,7 +144,7 @@ inline std::string database_file(const std::string& name) {
     std::unique_ptr<HVDatabase> source = hvtest::loaded_database();
     if (!source) throw std::runtime_error("no loaded database: " + hvtest::load_failure());
     std::ostringstream out;
-    if (is_error(source->write_file(out, 0, false, std::string())) || !hvtest::write_file(path, out.str()))
+    if (is_error(source->file_format()->write_file(out, 0, false, std::string())) || !hvtest::write_file(path, out.str()))
         throw std::runtime_error("no database file at " + path);
     return path;
 }

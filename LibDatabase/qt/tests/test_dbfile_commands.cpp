@@ -5,6 +5,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/journal/hvdbsession.h"
+#include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibDatabase/qt/tests/refusedsavetestsupport.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
@@ -251,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Refused, RefusedSaveAsTest, ::testing::ValuesIn(hvtest:
 
 TEST_F(FileTest, ClosingWithAutoSaveSavesAndClosesAtOnce) {
     std::unique_ptr<TestDBWindow> window = open_window();
-    window->db()->set_auto_save(true);
+    window->db()->files()->set_auto_save(true);
     dbwintest::commit_new_record(*window->db());
     const std::string path = window->db()->file_name();
     const int count = window->db()->object_slot_count();
@@ -287,7 +288,7 @@ TEST_F(FileTest, ClosingAFileReplacedUnderneathKeepsTheJournalAndFreesTheLock) {
 
 TEST_F(FileTest, ClosingTheWindowWithAutoSaveClosesIt) {
     std::unique_ptr<TestDBWindow> window = open_window();
-    window->db()->set_auto_save(true);
+    window->db()->files()->set_auto_save(true);
     dbwintest::commit_new_record(*window->db());
     window->show();
     EXPECT_TRUE(window->close());
@@ -297,7 +298,7 @@ TEST_F(FileTest, ClosingTheWindowWithAutoSaveClosesIt) {
 
 TEST_F(FileTest, WithoutAutoSaveTheCloseWizardAsksAndTheWindowStays) {
     std::unique_ptr<TestDBWindow> window = open_window();
-    window->db()->set_auto_save(false);
+    window->db()->files()->set_auto_save(false);
     dbwintest::commit_new_record(*window->db());
     window->show();
     std::string seen;
@@ -313,7 +314,7 @@ TEST_F(FileTest, WithoutAutoSaveTheCloseWizardAsksAndTheWindowStays) {
 // "Save" in the close wizard saves; its target closes the window then.
 TEST_F(FileTest, TheCloseWizardsTargetClosesTheWindowOnceSaved) {
     std::unique_ptr<TestDBWindow> window = open_window();
-    window->db()->set_auto_save(false);
+    window->db()->files()->set_auto_save(false);
     dbwintest::commit_new_record(*window->db());
     const std::string path = window->db()->file_name();
     const int count = window->db()->object_slot_count();
@@ -397,7 +398,7 @@ protected:
     void SetUp() override {
         for (const char* name : {"one.hvprayer", "two.hvprayer", "three.hvprayer"}) {
             windows.push_back(open_window(name));
-            windows.back()->db()->set_auto_save(true);
+            windows.back()->db()->files()->set_auto_save(true);
             dbwintest::commit_new_record(*windows.back()->db());
             windows.back()->show();
         }
@@ -423,7 +424,7 @@ TEST_F(QuitTest, QuitClosesTheWindowsFromTheLast) {
 }
 
 TEST_F(QuitTest, AWindowThatAsksStopsTheQuit) {
-    windows[1]->db()->set_auto_save(false);
+    windows[1]->db()->files()->set_auto_save(false);
     int status = -1;
     ModalAnswerer().then(press(3)).run([&] { status = HVDBManagerQt::quit_application(windows[0].get(), false); });
     hvguitest::deliver_answers();
@@ -493,7 +494,7 @@ TEST_F(FileTest, ALiveHoldersLockIsRefusedAndNamed) {
 
 TEST_F(FileTest, AFailedLoadEndsTheProgramKeepingTheEdits) {
     std::unique_ptr<TestDBWindow> window = open_window();
-    window->db()->set_auto_save(true);
+    window->db()->files()->set_auto_save(true);
     dbwintest::commit_new_record(*window->db());
     const std::string path = window->db()->file_name();
     const int count = window->db()->object_slot_count();
@@ -506,7 +507,7 @@ TEST_F(FileTest, AFailedLoadEndsTheProgramKeepingTheEdits) {
 
 TEST_F(FileTest, ASeverePendingErrorEndsTheProgramAtTheNextPass) {
     std::unique_ptr<TestDBWindow> window = open_window();
-    window->db()->set_auto_save(true);
+    window->db()->files()->set_auto_save(true);
     dbwintest::commit_new_record(*window->db());
     const std::string path = window->db()->file_name();
     const int count = window->db()->object_slot_count();
@@ -531,7 +532,7 @@ TEST_F(FileTest, ASeverePendingErrorEndsTheProgramAtTheNextPass) {
 
 TEST_F(FileTest, AProgramEndWithoutAutoSaveKeepsTheSessionForTheNextOpen) {
     std::unique_ptr<TestDBWindow> window = open_window();
-    window->db()->set_auto_save(false);
+    window->db()->files()->set_auto_save(false);
     const int id = dbwintest::commit_new_record(*window->db());
     const std::string path = window->db()->file_name();
     window->db_failed();

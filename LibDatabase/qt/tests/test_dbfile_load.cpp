@@ -11,6 +11,7 @@
 #include "LibDatabase/db/script/hvdbscript.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/db/spec/hvdbspectable.h"
+#include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibDatabase/qt/tests/refusedsavetestsupport.h"
 #include "LibGui/qt/tests/errordlgtestsupport.h"
@@ -352,7 +353,7 @@ TEST_P(AutoSaveTest, ARefusedAutoSaveIsToldAndTheProgramGoesOn) {
     if (fullDisk) m_folder = disk.folder();
     ASSERT_TRUE(start(false));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->db()->changes()->changed_since_full_write(); }, 5000));
-    m_window->db()->set_auto_save(true);
+    m_window->db()->files()->set_auto_save(true);
     const int id = dbwintest::commit_new_record(*m_window->db());
     std::unique_ptr<HVFolderTestIosSeam> refusing;
     if (fullDisk) {

@@ -4,6 +4,7 @@
 #include "LibCore/application/hvcloudplace.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hvsavefile.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/qt/hvdbimportqt.h"
 #include "LibDatabase/qt/hvdbloadqt.h"
@@ -197,7 +198,7 @@ TEST_F(Import, AReplacementWritesNothingToThePlacesTheFileNames) {
     hvtest::add_node(*source, nullptr);
     ASSERT_FALSE(is_error(source->linked()->link_external('l', "theirs.hvprayer", 0, nullptr)));
     std::ostringstream text;
-    ASSERT_FALSE(is_error(source->write_file(text, 0, false, std::string())));
+    ASSERT_FALSE(is_error(source->file_format()->write_file(text, 0, false, std::string())));
     const std::string linked = m_folder + "/linked.hvprayer";
     ASSERT_TRUE(hvtest::write_file(linked, text.str()));
     auto window = open_window(dbcmdtest::test_file_name());

@@ -5,6 +5,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/journal/hvdbsession.h"
+#include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibGui/qt/dialog/hvselectboxqt.h"
 #include "LibGui/qt/dialog/hvtavrenloadqt.h"
 #include "LibGui/qt/widget/hvtreewidgetqt.h"
@@ -116,14 +117,14 @@ TEST_F(LoadTest, CancellingTheSaveQuestionKeepsThePreviousFile) {
     const std::string next = new_file("next.hvprayer");
     add_recent(previous);
     ASSERT_TRUE(m_window->open_file(previous));
-    m_window->db()->set_auto_save(false);
+    m_window->db()->files()->set_auto_save(false);
     dbwintest::commit_new_record(*m_window->db());
     ModalAnswerer answers;
     answers.then(press("Cancel"));
     load(next, answers, previous);
     EXPECT_EQ(std::vector<std::string>{"complete " + previous}, m_ends);
     EXPECT_TRUE(loaded(previous));
-    m_window->db()->set_auto_save(true);
+    m_window->db()->files()->set_auto_save(true);
 }
 
 TEST_F(LoadTest, AFailedOpenAfterTheCloseReopensThePreviousFile) {

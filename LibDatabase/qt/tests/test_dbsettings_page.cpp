@@ -139,7 +139,7 @@ TEST_F(DBSettings, AcceptingWritesTheThreeFields) {
     EXPECT_EQ(page().apply_settings(), HVErrC_ok);
     EXPECT_EQ(window->db()->files()->backup_count(), 12);
     EXPECT_EQ(setting("Backups"), "12");
-    EXPECT_FALSE(window->db()->auto_save());
+    EXPECT_FALSE(window->db()->files()->auto_save());
     EXPECT_EQ(setting("AutoSave"), "0");
     EXPECT_EQ(window->db()->queries_and_notes()->note_url(), "mailto:me@example.com?body=$<Note>");
 }

@@ -2,6 +2,7 @@
 // and one terminal signal for every answer.
 #include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/journal/hvdbsession.h"
+#include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/qt/tests/wizardtestsupport.h"
 #include "LibDatabase/qt/tests/refusedsavetestsupport.h"
@@ -29,7 +30,7 @@ protected:
     std::string open_changed(bool autoSave) {
         const std::string path = new_file("close.hvprayer");
         EXPECT_TRUE(m_window->open_file(path));
-        m_window->db()->set_auto_save(autoSave);
+        m_window->db()->files()->set_auto_save(autoSave);
         dbwintest::commit_new_record(*m_window->db());
         return path;
     }

@@ -9,6 +9,7 @@
 #include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/script/hvdbscript.h"
 #include "LibDatabase/db/spec/hvdbspectable.h"
+#include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/db/sync/hvlinkedcopies.h"
 #include "LibDatabase/db/spec/hvobjectspec.h"
 #include "LibDatabase/db/query/hvquery.h"
@@ -39,7 +40,7 @@ protected:
     void SetUp() override {
         window = open_window();
         window->use_program_intervals();
-        window->db()->set_auto_save(true);
+        window->db()->files()->set_auto_save(true);
     }
     // The user typed something a moment ago.
     void input() { window->note_interaction(); }

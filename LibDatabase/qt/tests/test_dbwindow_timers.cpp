@@ -3,6 +3,7 @@
 // steps after a load.
 #include "LibCore/param/hvparam.h"
 #include "LibDatabase/db/hvdbchanges.h"
+#include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/qt/hvdbclipboardqt.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibGui/qt/notify/hvnotifybarqt.h"
@@ -30,7 +31,7 @@ protected:
     void SetUp() override {
         window = open_window();
         window->use_program_intervals();
-        window->db()->set_auto_save(true);
+        window->db()->files()->set_auto_save(true);
     }
     std::unique_ptr<TestDBWindow> window;
 };
@@ -166,7 +167,7 @@ TEST_F(TimerTest, GoingToTheBackgroundSavesTheChanges) {
     for (const auto& c : cases) {
         window->app_state_changed(Qt::ApplicationActive);
         window->m_fullUpdatePending = false;
-        window->db()->set_auto_save(c.autoSave);
+        window->db()->files()->set_auto_save(c.autoSave);
         dbwintest::commit_new_record(*window->db());
         window->app_state_changed(c.state);
         EXPECT_EQ(!window->db()->changes()->changed_since_full_write(), c.saved) << c.state;
@@ -178,10 +179,10 @@ TEST_F(TimerTest, GoingToTheBackgroundSavesTheChanges) {
 TEST_F(TimerTest, ALoadSetsAutoSaveOnAndStartsTheTimers) {
     window->show();
     window->m_periodicMs = 60000;
-    window->db()->set_auto_save(false);
+    window->db()->files()->set_auto_save(false);
     HVParam::instance()->set_system_value("AutoSave", "");
     window->db_loaded(window->db()->file_name());
-    EXPECT_TRUE(window->db()->auto_save());
+    EXPECT_TRUE(window->db()->files()->auto_save());
     EXPECT_EQ(HVParam::instance()->system_value("AutoSave", ""), "1");
     ASSERT_FALSE(HVApplication::instance()->recent_files().empty());
     EXPECT_EQ(HVApplication::instance()->recent_files().front(), window->db()->file_name());

@@ -3,6 +3,7 @@
 
 #include "LibCore/application/hvhelp.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibGui/qt/window/hvapplicationqt.h"
 #include "LibGui/qt/window/hvqtapp.h"
@@ -91,7 +92,7 @@ protected:
 private:
     FileWindow(std::unique_ptr<HVDatabase> database, const std::string& path, std::vector<std::string>* log)
         : HVDBManagerQt(database.get()), m_database(std::move(database)), m_log(log) {
-        m_database->set_file_names(path);
+        m_database->files()->set_file_names(path);
     }
     std::unique_ptr<HVDatabase> m_database;
     std::vector<std::string>* m_log;

@@ -5,6 +5,7 @@
 // its own, opened as the open wizard opens it, with the program's application
 // object, settings of the test's own, a fixed locale and the world's clock.
 #include "LibDatabase/db/journal/hvdbsession.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/db/sync/hvdatabuffer.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibDate/date/hvfixedlocalesource.h"
@@ -193,7 +194,7 @@ protected:
           path(m_folder + "/Diary.hvnibbla"),
           vezaz(new HVVezaz(HVVezaz_AppType)) {
         std::ostringstream text;
-        EXPECT_EQ(world.vezaz().write_file(text, 0, false, std::string()), 0);
+        EXPECT_EQ(world.vezaz().file_format()->write_file(text, 0, false, std::string()), 0);
         dbwintest::forget_companions(path);
         EXPECT_TRUE(hvtest::write_file(path, text.str()));
         window.reset(new CountingCalMain(vezaz.get()));

@@ -6,6 +6,7 @@
 #include "LibCore/param/hvparam.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/db/hvdbquerynotetable.h"
+#include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibDatabase/qt/hvdbloadqt.h"
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
 #include "LibDatabase/qt/tests/refusedsavetestsupport.h"
@@ -187,7 +188,7 @@ std::vector<std::string> display_of(HVCalMainQt& shown) {
 
 TEST_F(CalMainWindow, AFailedRecentLoadLeavesTheDisplayAsItWas) {
     open_file();
-    vezaz->set_auto_save(true);
+    vezaz->files()->set_auto_save(true);
     window->show();
     window->tabWidget->setCurrentWidget(window->dayTab);
     set_day({2026, 3, 14, 12});
@@ -240,7 +241,7 @@ TEST_F(CalMainWindow, NewAndOpenNeverRefuseALoadedFile) {
 
 TEST_F(CalMainWindow, QuitWaitsForTheFoodTableThenCloses) {
     open_file();
-    vezaz->set_auto_save(true);
+    vezaz->files()->set_auto_save(true);
     window->show();
     calmain::HeldFoodFile held(m_folder);
     ASSERT_EQ(HVNuttab::instance()->start_load(*vezaz, held.path()), 0);
@@ -264,7 +265,7 @@ TEST_F(CalMainWindow, QuitWaitsForTheFoodTableThenCloses) {
 
 TEST_F(CalMainWindow, QuitWithoutALoadClosesAtOnce) {
     open_file();
-    vezaz->set_auto_save(true);
+    vezaz->files()->set_auto_save(true);
     window->show();
     window->quit_selected();
     EXPECT_FALSE(window->quit_waiting());

@@ -4,6 +4,7 @@
 // Finance records made to order and written as the text of a finance file of
 // their own: shared by the window tests and the harness that opens the window.
 #include "LibCore/error/hverrorcodes.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibVezaz/vezaz/finance/hvdaccount.h"
@@ -57,7 +58,7 @@ inline bool file_text(const Records& records, std::string& text) {
     if (source.load(std::string(), false, true, std::string(), false, false, false, false) != 0) return false;
     records(*source.finance_mgr());
     std::ostringstream out;
-    if (source.write_file(out, 0, false, std::string()) != 0) return false;
+    if (source.file_format()->write_file(out, 0, false, std::string()) != 0) return false;
     text = out.str();
     return true;
 }

@@ -2,12 +2,13 @@
 // "Version" entry, a complete file's "Blocks" count or a step's "Transaction"
 // entry, and one "O:" block per stored object, the database's own header
 // first. Complete files and session files share it.
-#include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/store/hvdbfileformat.h"
 
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/textstr/formattext.h"
+#include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/store/hvrecordcasts.h"
@@ -488,11 +489,11 @@ int refuse_in_words(const char* format, ...) {
 
 }  // namespace
 
-int HVDatabase::check_fits_in_file(const HVDBObject& record) const {
+int HVDBFileFormat::check_fits_in_file(const HVDBObject& record) const {
     // A database without a file writes no step: there is nothing to refuse.
-    if (impl->m_completeFile.empty()) return HVErrC_ok;
+    if (m_impl->m_completeFile.empty()) return HVErrC_ok;
     std::string text;
-    if (is_error(record.write_to_text(text, impl->m_appFileVersion))) return trace_error(HV_LOCATION);
+    if (is_error(record.write_to_text(text, m_impl->m_appFileVersion))) return trace_error(HV_LOCATION);
     const std::size_t longLine = long_line_at(text, 0);
     if (longLine == std::string::npos) return HVErrC_ok;
     return refuse_in_words("This record's text is too long to be kept: a line of it would be %zu bytes "
@@ -501,7 +502,7 @@ int HVDatabase::check_fits_in_file(const HVDBObject& record) const {
                            line_length_at(text, longLine), HVDatabase_maxLineBytes);
 }
 
-int HVDatabase::write_file_text(std::string& text, int since, bool startOfSession,
+int HVDBFileFormat::write_file_text(std::string& text, int since, bool startOfSession,
                                 const std::string& transactionLabel, std::size_t sizeHint) {
     const std::size_t start = text.size();
     const int status = HVBlockOutput::write_into_text(text, sizeHint, [&](HVBlockOutput& block) {
@@ -576,17 +577,17 @@ int write_entries(HVDatabase& database, HVDatabaseImpl* impl, HVBlockOutput& out
 
 }  // namespace
 
-int HVDatabase::write_file(std::ostream& out, int since, bool startOfSession, const std::string& transactionLabel) {
-    if (impl->m_readOnly)
+int HVDBFileFormat::write_file(std::ostream& out, int since, bool startOfSession, const std::string& transactionLabel) {
+    if (m_impl->m_readOnly)
         return refuse_read_only(HV_LOCATION);
     // Every entry goes into one block output: the stream's own, or one made for
     // this write and handed over at its end.
     return HVBlockOutput::write_through(out, HVBlockOutput::kBufferSize, true, [&](HVBlockOutput& block) {
-        return write_entries(*this, impl, block, since, startOfSession, transactionLabel);
+        return write_entries(*m_database, m_impl, block, since, startOfSession, transactionLabel);
     });
 }
 
-int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
+int HVDBFileFormat::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
     std::string own;
     const char* begin;
     const char* end;
@@ -602,34 +603,34 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
     if (is_error(split_entries(text, sessionRead, entries))) return trace_error(HV_LOCATION);
     // A whole file's records are each filed once: their room is made at once,
     // not grown by copies. A session repeats records, and merges most of them.
-    if (!sessionRead) make_room_for_objects(*impl, entries);
-    bool skip = sessionRead && skipSaved && impl->m_journal.index().last_save() > 0;
-    int maxId = impl->m_uniqueId;
+    if (!sessionRead) make_room_for_objects(*m_impl, entries);
+    bool skip = sessionRead && skipSaved && m_impl->m_journal.index().last_save() > 0;
+    int maxId = m_impl->m_uniqueId;
     std::string header;
     bool hasHeader = false;
     bool countNamed = false;
     int namedBlocks = 0;
     // The records this read files take their places in the table's order from here on.
-    const long long firstFiled = impl->m_evaluation.next_order();
+    const long long firstFiled = m_impl->m_evaluation.next_order();
     HVRecordCasts casts;
     for (FileEntry& fileEntry : entries) {
         // Each entry goes once handled: the text is held once, not twice.
         const std::unique_ptr<HVSerialisationEntry> entry = std::move(fileEntry.entry);
         if (entry && is_tagged(*entry, kVersionTag)) {
-            impl->m_databaseFileVersion = leading_int(entry->value());
-            if (impl->m_databaseFileVersion != kHandledVersion)
+            m_impl->m_databaseFileVersion = leading_int(entry->value());
+            if (m_impl->m_databaseFileVersion != kHandledVersion)
                 return report_error(HVErrC_InvalidDatabaseVersion, HV_LOCATION,
                                     "Does not handle database version %d (max version handled is %d)",
-                                    impl->m_databaseFileVersion, kHandledVersion);
+                                    m_impl->m_databaseFileVersion, kHandledVersion);
         } else if (entry && is_tagged(*entry, kTransactionTag)) {
-            if (sessionRead) skip = skip_step(impl->m_journal.index(), entry->value(), skipSaved);
+            if (sessionRead) skip = skip_step(m_impl->m_journal.index(), entry->value(), skipSaved);
         } else if (entry && is_tagged(*entry, kBlocksTag)) {
             countNamed = !sessionRead;
             namedBlocks = leading_int(entry->value());
         } else if (fileEntry.object && !skip) {
             std::unique_ptr<HVObject> owned;
             const int line = fileEntry.line;
-            if (is_error(step_at_line(line, [&] { return read_new_object(fileEntry, impl->m_appFileVersion, owned); })))
+            if (is_error(step_at_line(line, [&] { return read_new_object(fileEntry, m_impl->m_appFileVersion, owned); })))
                 return trace_error(HV_LOCATION);
             HVDBObject* record = casts.record(owned.get());
             if (record == nullptr)
@@ -639,11 +640,11 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
             // the database's id would be read into the database as if it were.
             const HVDatabase* const database = casts.database(*record);
             const bool isDatabase = database != nullptr;
-            if (id == HVDBObject::id() && isDatabase) {
+            if (id == m_database->HVDBObject::id() && isDatabase) {
                 const int version = database->stored_file_version();
-                if (is_error(check_header_id(fileEntry, impl->m_appFileVersion, version, line)))
+                if (is_error(check_header_id(fileEntry, m_impl->m_appFileVersion, version, line)))
                     return trace_error(HV_LOCATION);
-                impl->m_appFileVersion = version;
+                m_impl->m_appFileVersion = version;
                 header = fileEntry.block_text();
                 hasHeader = true;
             } else if (id < 1 || id > HVDatabase_maxRecordId) {
@@ -653,19 +654,19 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
                 return report_error(HVErrC_CorruptDatabase, HV_LOCATION,
                                     "The database block at line %d of the database text is not the header (id %d).",
                                     line, id);
-            } else if (HVDBObject* existing = impl->m_object.find(id)) {
+            } else if (HVDBObject* existing = m_impl->m_object.find(id)) {
                 // Our writer never writes a record twice into a whole file:
                 // a second entry there is damage, which merging would hide.
                 if (!sessionRead && existing->table_order() >= firstFiled) return refuse_repeated_id(id, line);
                 // An entry is the whole record: a variable it does not name
                 // was taken away, and stays away.
                 if (is_error(step_at_line(line, [&] {
-                        return existing->read_again_from_text(fileEntry.block_text(), impl->m_appFileVersion);
+                        return existing->read_again_from_text(fileEntry.block_text(), m_impl->m_appFileVersion);
                     })))
                     return trace_error(HV_LOCATION);
             } else {
-                if (is_error(impl->m_object.add(record, id))) return trace_error(HV_LOCATION);
-                impl->m_evaluation.filed(record);
+                if (is_error(m_impl->m_object.add(record, id))) return trace_error(HV_LOCATION);
+                m_impl->m_evaluation.filed(record);
                 owned.release();
             }
             if (id >= maxId) maxId = id + 1;
@@ -674,11 +675,29 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
     // A file written before complete texts named their count names none.
     if (countNamed && is_error(check_block_count(entries, namedBlocks))) return trace_error(HV_LOCATION);
     if (hasHeader) {
-        if (is_error(HVDBObject::read_from_text(header, impl->m_appFileVersion))) return trace_error(HV_LOCATION);
+        if (is_error(m_database->HVDBObject::read_from_text(header, m_impl->m_appFileVersion))) return trace_error(HV_LOCATION);
     } else if (!sessionRead) {
         return report_error(HVErrC_NotADatabase, HV_LOCATION, "Could not locate database information in DB file.");
     }
-    if (impl->m_uniqueId < maxId) impl->m_uniqueId = maxId;
-    if (is_error(tree()->resolve())) return trace_error(HV_LOCATION);
+    if (m_impl->m_uniqueId < maxId) m_impl->m_uniqueId = maxId;
+    if (is_error(m_database->tree()->resolve())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDBFileFormat::replace_from_text(const std::string& text) {
+    const std::string file = m_impl->m_completeFile;
+    if (is_error(m_database->unload())) return trace_error(HV_LOCATION);
+    HVTextInput in(text);
+    if (is_error(guarded_status([&] { return read_file(in, false, false); }))) {
+        HVError::instance()->pop_detail();
+        if (is_error(m_database->unload())) return trace_error(HV_LOCATION);
+        if (is_error(m_database->load(file, false, false, std::string(), false, false, true, false)))
+            return trace_error(HV_LOCATION);
+        return HVErrC_DatabaseNotLoaded;
+    }
+    m_database->files()->set_file_names(file);
+    mark_all_written(*m_impl);
+    m_impl->m_journal.new_session();
+    if (is_error(m_database->after_load(true))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
