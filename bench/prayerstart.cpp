@@ -1,5 +1,5 @@
 // The program's start on a user's prayer file (see prayerfile.h) at 1,000,
-// 10,000 and 100,000 prayers, up to its main window shown and painted with the
+// 10,000 and 100,000 prayers (and 1,000,000, see prayer_sizes), up to its main window shown and painted with the
 // day's lists, beside a plain Qt + SQLite window of the same prayers (a
 // QMainWindow whose QTreeWidget is filled from a SELECT), both offscreen.
 // Every start runs in a child process of its own (this program, started again
@@ -392,9 +392,7 @@ void BM_StartToMainWindow(benchmark::State& state) {
 }
 
 BENCHMARK(BM_StartToMainWindow)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->ArgsProduct({prayerfile::prayer_sizes()})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
