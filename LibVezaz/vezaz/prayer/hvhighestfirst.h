@@ -26,11 +26,30 @@ inline uint64_t ordered_bits(double value) {
     return (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
 }
 
+// Up to this many keys are sorted by insertion: below it the counts of the
+// byte sort cost more to clear and sum than the moves.
+constexpr size_t kFewKeys = 64;
+
+// Each key moved down past the higher ones before it, equal ones left in
+// their order: the moves' loop ends once per key, the one branch it guesses
+// wrong.
+inline void insert_keys(std::vector<Key>& keys) {
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const Key key = keys[i];
+        size_t j = i;
+        for (; j > 0 && key.order < keys[j - 1].order; --j) keys[j] = keys[j - 1];
+        keys[j] = key;
+    }
+}
+
 // Lowest order first, equal orders as they were: a byte at a time from the
 // lowest, skipping the bytes every key shares. A comparison sort of the
 // scores branches on every comparison it makes, and guesses half of them wrong.
 inline void sort_keys(std::vector<Key>& keys) {
-    if (keys.empty()) return;
+    if (keys.size() <= kFewKeys) {
+        insert_keys(keys);
+        return;
+    }
     std::array<std::array<uint32_t, 256>, 8> counts{};
     for (const Key& key : keys)
         for (size_t byte = 0; byte < 8; ++byte) ++counts[byte][(key.order >> (8 * byte)) & 255];
