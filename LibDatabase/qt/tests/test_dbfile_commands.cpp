@@ -68,10 +68,12 @@ TEST_F(FileTest, ANewFileGetsTheProgramsExtension) {
     const struct {
         const char* typed;
         const char* created;
-    } cases[] = {{"Notes", "Notes.hvprayer"}, {"Notes.txt", "Notes.txt.hvprayer"}, {"Notes.hvprayer", "Notes.hvprayer"}};
+    } cases[] = {{"Notes", "Notes.hvprayer"}, {"Notes.txt", "Notes.txt.hvprayer"}, {"Prayers.hvprayer", "Prayers.hvprayer"}};
     for (const auto& c : cases) {
         TestDBWindow window;
         window.file_new_selected(m_folder + "/" + c.typed);
+        // The new file is offered once it is made and loaded.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.db()->is_loaded(); }, hvtest::kEventWaitMs)) << c.typed;
         ASSERT_FALSE(HVApplication::instance()->recent_files().empty());
         EXPECT_EQ(HVApplication::instance()->recent_files().front(), m_folder + "/" + c.created) << c.typed;
     }
@@ -248,6 +250,32 @@ TEST_P(RefusedSaveAsTest, IsToldAndTheFileKeepsItsNameAndJournal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Refused, RefusedSaveAsTest, ::testing::ValuesIn(hvtest::kSaveRefusals),
+                         [](const ::testing::TestParamInfo<hvtest::SaveRefusal>& info) { return info.param.name; });
+
+class RefusedNewTest : public RefusedWriteTest {};
+
+// File > New of a file that the disk or its folder refuses is told, and the
+// file is not offered among the recent ones: it is not there to open.
+TEST_P(RefusedNewTest, IsToldAndTheFileIsNotAmongTheRecentFiles) {
+    const hvtest::SaveRefusal& r = GetParam();
+    hvtest::FullDisk disk("newdisk", "256k");
+    if (r.full_disk() && !disk.skip_reason().empty()) GTEST_SKIP() << disk.skip_reason();
+    // An earlier test's request to end the program would close every dialog at once.
+    dbwintest::forget_exit_request();
+    const std::string folder = (r.full_disk() ? disk.folder() : m_folder) + "/elsewhere";
+    const std::string target = folder + "/new.hvprayer";
+    TestDBWindow window;
+    const std::vector<std::string> texts = refused_in(folder, disk, [&] { window.file_new_selected(target); });
+    // A dialog that ended the program asks no later event loop to end.
+    dbwintest::forget_exit_request();
+    EXPECT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+    EXPECT_FALSE(window.db()->is_loaded());
+    const std::vector<std::string>& recent = HVApplication::instance()->recent_files();
+    EXPECT_EQ(std::find(recent.begin(), recent.end(), target), recent.end()) << ::testing::PrintToString(recent);
+    EXPECT_FALSE(file_exists(target));
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, RefusedNewTest, ::testing::ValuesIn(hvtest::kSaveRefusals),
                          [](const ::testing::TestParamInfo<hvtest::SaveRefusal>& info) { return info.param.name; });
 
 TEST_F(FileTest, ClosingWithAutoSaveSavesAndClosesAtOnce) {
