@@ -72,11 +72,13 @@ int ensure_target_folder(const std::string& target, bool makeFolder) {
 
 typedef int (*Reporter)(int code, const std::string& location, const char* format, ...);
 
-// The checks shared by copying and moving, before anything on disk changes.
+// The checks shared by copying and moving, before anything on disk changes
+// but the target's missing folders; existing is the folder they went in.
 int check_transfer(const std::string& source, const std::string& target, bool overwrite, bool makeFolder,
-                   Reporter report) {
+                   Reporter report, std::string& existing) {
     if (!file_exists(source))
         return report(HVErrC_FileNotExist, HV_LOCATION, "The file %s does not exist.", source.c_str());
+    existing = existing_folder_of(platform_path(target));
     const int status = ensure_target_folder(target, makeFolder);
     if (is_error(status)) return status;
     if (!overwrite && file_exists(target))
@@ -167,26 +169,36 @@ int delete_file(const std::string& path, bool mustExist) {
 }
 
 int copy_file(const std::string& source, const std::string& target, bool overwrite, bool makeFolder) {
-    const int status = check_transfer(source, target, overwrite, makeFolder, report_warning);
+    std::string existing;
+    const int status = check_transfer(source, target, overwrite, makeFolder, report_warning, existing);
     if (is_error(status)) return status;
     if (is_error(HVSaveFile::copy_into_place(platform_path(source), platform_path(target), overwrite)))
         return report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not copy %s to %s", source.c_str(),
                               target.c_str());
     if (!file_exists(target))
         return report_warning(HVErrC_FileCreate, HV_LOCATION, "Could not create %s", target.c_str());
+    // The copy's own folder is synced; the folders made for it are not yet.
+    if (is_error(sync_made_folders_of(platform_path(target), existing)))
+        return report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not write %s to disk", target.c_str());
     return HVErrC_ok;
 }
 
 int move_file(const std::string& source, const std::string& target, bool overwrite, bool makeFolder) {
-    const int status = check_transfer(source, target, overwrite, makeFolder, report_error);
+    std::string existing;
+    const int status = check_transfer(source, target, overwrite, makeFolder, report_error, existing);
     if (is_error(status)) return status;
-    if (is_error(HVSaveFile::move_into_place(platform_path(source), platform_path(target), overwrite)))
+    const int moved = HVSaveFile::move_into_place(platform_path(source), platform_path(target), overwrite);
+    if (is_error(moved) && file_exists(source))
         return report_error(HVErrC_FileRename, HV_LOCATION, "Could not rename %s to %s", source.c_str(),
                             target.c_str());
     if (!file_exists(target))
         return report_error(HVErrC_FileCreate, HV_LOCATION, "Could not create %s", target.c_str());
     if (file_exists(source))
         return report_error(HVErrC_FileDelete, HV_LOCATION, "Could not delete %s", source.c_str());
+    // The file has its new name, which only synced folders keep through a
+    // power loss: its own and each folder made for it.
+    if (is_error(moved) || is_error(sync_made_folders_of(platform_path(target), existing)))
+        return report_error(HVErrC_FileWrite, HV_LOCATION, "Could not write %s to disk", target.c_str());
     return HVErrC_ok;
 }
 

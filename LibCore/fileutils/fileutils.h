@@ -37,8 +37,8 @@ int make_directory(const std::string& path, bool existingAllowed);
 // A missing file is an error only when it must exist.
 int delete_file(const std::string& path, bool mustExist);
 // An overwritten target is replaced in one step (a temporary file beside it is
-// renamed over it), so a failure leaves the old target whole. Failures are
-// warnings.
+// renamed over it), so a failure leaves the old target whole; a success is on
+// disk, with each folder makeFolder made for it. Failures are warnings.
 int copy_file(const std::string& source, const std::string& target, bool overwrite, bool makeFolder);
 // As copy_file, but the file is renamed; failures are errors, except a
 // missing target folder, which is a warning.

@@ -161,14 +161,6 @@ int report_not_on_disk(const std::string& path) {
     return report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not write %s to disk (%s)", path.c_str(), reason());
 }
 
-// The nearest folder of the path that is there already.
-std::string existing_folder_of(const std::string& path) {
-    std::string folder = folder_of(path);
-    struct stat status;
-    while (::stat(folder.c_str(), &status) != 0 && folder_of(folder) != folder) folder = folder_of(folder);
-    return folder;
-}
-
 // A file (and folders) just made are on disk only once the folders that name
 // them are: each from the file's own up to the one that was there before.
 bool sync_new_entries(HVIosSeam& seam, const std::string& path, const std::string& existing) {
@@ -748,6 +740,19 @@ int read_to_end(HVIosSeam& seam, int fd, const std::string& path, std::string& t
 
 int sync_folder_of(const std::string& path) {
     return sync_new_entries(HVIosSeam::current(), path, folder_of(path)) ? HVErrC_ok : report_not_on_disk(path);
+}
+
+std::string existing_folder_of(const std::string& path) {
+    std::string folder = folder_of(path);
+    struct stat status;
+    while (::stat(folder.c_str(), &status) != 0 && folder_of(folder) != folder) folder = folder_of(folder);
+    return folder;
+}
+
+int sync_made_folders_of(const std::string& path, const std::string& existing) {
+    const std::string folder = folder_of(path);
+    if (folder == existing) return HVErrC_ok;
+    return sync_new_entries(HVIosSeam::current(), folder, existing) ? HVErrC_ok : report_not_on_disk(path);
 }
 
 int append_private_file(const std::string& path, const std::string& text, bool sync) {

@@ -119,6 +119,14 @@ int append_private_file(const std::string& path, const std::string& text, bool s
 // Syncs the folder holding the path, so that a file made there without a
 // sync keeps its name after a power loss. A failure is a warning.
 int sync_folder_of(const std::string& path);
+// The nearest folder of the path that is there: the one that folders made
+// for the path go in.
+std::string existing_folder_of(const std::string& path);
+// Folders made for the path, below existing (existing_folder_of before they
+// were made), keep their names after a power loss only once the folder that
+// names each is synced: syncs each of those, from the one holding the path's
+// folder up to existing. A failure is a warning.
+int sync_made_folders_of(const std::string& path, const std::string& existing);
 
 // Reads a whole file into text. HVErrC_okEndOfFile (nothing reported) when
 // it does not exist; any other failure, or a file larger than maxBytes, is

@@ -26,6 +26,11 @@ inline int warning(int code) {
     return 200000 + code;
 }
 
+// The status of an error, which is thrown.
+inline int error(int code) {
+    return 300000 + code;
+}
+
 struct Reported {
     int status;
     std::string message;

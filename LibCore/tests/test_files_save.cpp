@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,16 +29,20 @@ using savetest::warning;
 
 typedef HVIosSeam S;
 
+// How a failure is reported: a warning, or an error (thrown).
+enum Severity { kWarning, kError };
+
 // One call of a clean run, and what failing it must give.
 struct FaultRow {
     HVIosSeam::Call call;
     int error;
-    // The status: a warning of this code; 0 for success, -1 for end of file.
+    // The status: a report of this code; 0 for success, -1 for end of file.
     int code;
     // {T} target, {S} source, {D} target's folder, {P} the failed call's path.
     const char* message;
     // The operation's new content is there afterwards.
     bool takesEffect;
+    Severity severity = kWarning;
 };
 
 typedef int (*FaultRun)(const std::string& source, const std::string& target, std::string& observed);
@@ -84,6 +89,29 @@ int copy_run(const std::string& source, const std::string& target, std::string& 
 
 int move_run(const std::string& source, const std::string& target, std::string& observed) {
     const int status = HVSaveFile::move_into_place(source, target);
+    observed = hvtest::read_file(target);
+    return status;
+}
+
+// The status of an operation whose errors are thrown: the thrown detail's.
+template <class Operation>
+int status_of(Operation operation) {
+    try {
+        return operation();
+    } catch (const HVErrDetails& detail) {
+        return detail.status();
+    }
+}
+
+// Both make the target's missing folders.
+int move_file_run(const std::string& source, const std::string& target, std::string& observed) {
+    const int status = status_of([&] { return move_file(source, target, false, true); });
+    observed = hvtest::read_file(target);
+    return status;
+}
+
+int copy_file_run(const std::string& source, const std::string& target, std::string& observed) {
+    const int status = status_of([&] { return copy_file(source, target, false, true); });
     observed = hvtest::read_file(target);
     return status;
 }
@@ -173,6 +201,35 @@ const std::vector<FaultScenario>& fault_scenarios() {
           {S::Close, EIO, 0, "", true},
           {S::Unlink, EACCES, HVErrC_FileDelete, "Could not delete {S} (Permission denied)", true},
           {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", true}}},
+        {"MoveFileIntoMissingFolders", "in/source.txt", "new/deeper/target.txt", 0, false, false, move_file_run, "",
+         kNew,
+         {{S::MakeFolder, EACCES, HVErrC_FileCreate, "Could not create {D}/", false, kError},
+          {S::MakeFolder, ENOSPC, HVErrC_FileCreate, "Could not create {D}/", false, kError},
+          {S::Rename, EIO, HVErrC_FileRename, "Could not rename {S} to {T}", false, kError},
+          // The target's folder, the source's, then each folder that names
+          // one the move made: the file has moved, but is not on disk.
+          {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk", true, kError},
+          {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk", true, kError},
+          {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk", true, kError},
+          {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk", true, kError}}},
+        {"CopyFileIntoMissingFolders", "source.txt", "new/deeper/target.txt", 0, false, false, copy_file_run, "",
+         kNew,
+         {{S::MakeFolder, EACCES, HVErrC_FileCreate, "Could not create {D}/", false, kError},
+          {S::MakeFolder, ENOSPC, HVErrC_FileCreate, "Could not create {D}/", false, kError},
+          {S::Open, EACCES, HVErrC_FileWrite, "Could not copy {S} to {T}", false},
+          {S::MakeTemporary, ENOSPC, HVErrC_FileWrite, "Could not copy {S} to {T}", false},
+          {S::Read, EIO, HVErrC_FileWrite, "Could not copy {S} to {T}", false},
+          {S::Read, EINTR, 0, "", true},
+          {S::Write, EFBIG, HVErrC_FileWrite, "Could not copy {S} to {T}", false},
+          {S::ChangeMode, EPERM, HVErrC_FileWrite, "Could not copy {S} to {T}", false},
+          {S::Sync, EIO, HVErrC_FileWrite, "Could not copy {S} to {T}", false},
+          {S::Close, EIO, HVErrC_FileWrite, "Could not copy {S} to {T}", false},
+          {S::Rename, ENOSPC, HVErrC_FileWrite, "Could not copy {S} to {T}", false},
+          // The copy's folder, then each folder that names one the copy made.
+          {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not copy {S} to {T}", true},
+          {S::Close, EIO, 0, "", true},
+          {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk", true},
+          {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk", true}}},
         {"AppendToAWideFile", "", "logs/named.log", 0644, false, false, append_run, kOld, "old contentnew content",
          {{S::Open, EACCES, HVErrC_FileOpen, "Could not open {T} (Permission denied)", false},
           {S::ChangeMode, EPERM, HVErrC_FileWrite, "Could not set the permissions of {T} (Operation not permitted)", false},
@@ -250,7 +307,8 @@ TEST_P(FaultAtEveryCall, LeavesTheTargetWholeAndReportsExactly) {
         const std::string folder = m_target.substr(0, m_target.rfind('/'));
         const std::string message =
             filled(row.message, {{"{T}", m_target}, {"{S}", m_source}, {"{D}", folder}, {"{P}", seam.calls()[n].path}});
-        EXPECT_EQ(row.code == 0 ? 0 : warning(row.code), result.status);
+        const int status = row.severity == kError ? savetest::error(row.code) : warning(row.code);
+        EXPECT_EQ(row.code == 0 ? 0 : status, result.status);
         EXPECT_EQ(message, result.message);
         EXPECT_EQ(row.takesEffect ? s.after : s.before, observed);
         std::vector<std::string> filesAfter = files_below(m_dir);
@@ -705,20 +763,38 @@ TEST_F(SaveFile, AFolderThatCannotBeSyncedFailsTheCommitAfterTheRename) {
     save.cancel();
 }
 
-// A file in folders the save made keeps its name through a power loss only
-// once every folder that names one of them is synced: each from the file's
-// own up to the one that was there before, after the rename.
+// A file in folders the save (or a copy or move) made keeps its name through
+// a power loss only once every folder that names one of them is synced: each
+// from the file's own up to the one that was there before, after the rename
+// (a move's source folder too, which no longer names it).
 TEST_F(SaveFile, AFileInFoldersItMadeIsOnDiskWithEveryFolderThatNamesThem) {
-    HVTestIosSeam seam;
-    ASSERT_EQ(0, HVSaveFile::write_file(path("a/b/t.txt"), kNew));
-    std::vector<std::string> synced;
-    bool renamed = false;
-    for (const HVTestIosSeam::Record& call : seam.calls()) {
-        renamed = renamed || call.call == S::Rename;
-        if (call.call == S::SyncFolder && renamed) synced.push_back(call.path);
+    const struct {
+        const char* name;
+        std::function<int(const std::string& source, const std::string& target)> run;
+        std::vector<std::string> synced;
+    } cases[] = {
+        {"save", [](const std::string&, const std::string& t) { return HVSaveFile::write_file(t, kNew); },
+         {path("a/b"), path("a"), m_dir}},
+        {"copy", [](const std::string& s, const std::string& t) { return copy_file(s, t, false, true); },
+         {path("a/b"), path("a"), m_dir}},
+        {"move", [](const std::string& s, const std::string& t) { return move_file(s, t, false, true); },
+         {path("a/b"), path("in"), path("a"), m_dir}},
+    };
+    for (const auto& c : cases) {
+        empty_dir();
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("in"))));
+        ASSERT_TRUE(hvtest::write_file(path("in/source.txt"), kNew));
+        HVTestIosSeam seam;
+        ASSERT_EQ(0, c.run(path("in/source.txt"), path("a/b/t.txt"))) << c.name;
+        std::vector<std::string> synced;
+        bool renamed = false;
+        for (const HVTestIosSeam::Record& call : seam.calls()) {
+            renamed = renamed || call.call == S::Rename;
+            if (call.call == S::SyncFolder && renamed) synced.push_back(call.path);
+        }
+        EXPECT_EQ(c.synced, synced) << c.name << ": " << seam.sequence();
+        EXPECT_EQ(kNew, hvtest::read_file(path("a/b/t.txt"))) << c.name;
     }
-    EXPECT_EQ((std::vector<std::string>{path("a/b"), path("a"), m_dir}), synced) << seam.sequence();
-    EXPECT_EQ(kNew, hvtest::read_file(path("a/b/t.txt")));
 }
 
 TEST_F(SaveFile, WithoutReplacingAFileThatAppearedStays) {

@@ -89,6 +89,9 @@ private:
     // A refused recovery: the open's detail goes to the delayed handlers, and
     // whatever the open left loaded is closed, then the run fails.
     void refuse_recovery();
+    // A refusal by the disk or the folder of the file to create is told and
+    // ends the run as a cancel; false for any other failure.
+    bool told_refused_create(int status);
     void ask(const std::string& title, const std::string& text, const std::string& spec1, const std::string& spec2,
              const std::string& spec3, const std::string& spec4, void (HVDBLoadQt::*answer)(string));
     int list_templates(std::vector<std::string>& files) const;

@@ -39,6 +39,16 @@ int keep_aside(const std::string& file, const std::string& ending, std::string& 
     return HVErrC_ok;
 }
 
+// The system's own reason for a refusal: the last parenthesised part of its
+// report's first line, as the file functions give it, else that whole line.
+std::string system_reason() {
+    const std::string report = HVError::instance()->current_message(0);
+    const std::string line = report.substr(0, report.find('\n'));
+    const size_t open = line.rfind(" (");
+    if (open == std::string::npos || line.back() != ')') return line;
+    return line.substr(open + 2, line.size() - open - 3);
+}
+
 }  // namespace
 
 void HVDBLoadQt::create_step1() {
@@ -78,6 +88,7 @@ void HVDBLoadQt::create_choice(string answer) {
 void HVDBLoadQt::create_step2() {
     const int status = guarded_step([&] { return m_window->lock_database_file(m_fileName, true); }, HV_LOCATION);
     if (status != HVErrC_ok) {
+        if (told_refused_create(status)) return;
         display_error_status(status, 2);
         failed();
         return;
@@ -88,11 +99,29 @@ void HVDBLoadQt::create_step2() {
         find_base(false);
 }
 
+// A new file that the disk or its folder refused (a full disk, a locked file,
+// a read-only folder) is told as a refused save is, and the run ends as a
+// cancel does: the window stays as it was and the program goes on. A lock
+// that another copy holds, like a fault of the program's own or a warning of
+// an open that loaded the file all the same, is no refusal.
+bool HVDBLoadQt::told_refused_create(int status) {
+    if (status_severity(status) != 2 || HVError::instance()->current_code() == HVErrC_FileOpen || is_loaded())
+        return false;
+    const std::string reason = system_reason();
+    set_user_message("%s could not be created:\n%s", m_fileName.c_str(), reason.c_str());
+    display_error_status(status, HVDBManagerQt::kRefusedSaveQuitSeverity);
+    // The lock taken for a file that could not be made goes with it.
+    m_window->release_database_lock();
+    cancelled();
+    return true;
+}
+
 void HVDBLoadQt::create_step3() {
     m_createFile = true;
     // A session left by a file of this name is kept aside by the create.
     const std::string session = m_database->session()->session_file_path(m_fileName);
-    if (stopped(open_telling_kept("Partial Save", session, true, false, true))) return;
+    const int status = open_telling_kept("Partial Save", session, true, false, true);
+    if (told_refused_create(status) || stopped(status)) return;
     complete();
 }
 

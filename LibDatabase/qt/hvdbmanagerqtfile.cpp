@@ -492,10 +492,11 @@ bool HVDBManagerQt::opened_in_new_window(const std::string& fileName, bool creat
     return true;
 }
 
+// The file made is offered among the recent ones once it is loaded
+// (after_load): one the disk refused never is.
 void HVDBManagerQt::file_new_selected(string fileName) {
     if (fileName.empty() || opened_in_new_window(fileName, true)) return;
     const std::string path = with_extension(fileName);
-    if (!shown_below_warning(HVApplication::instance()->add_recent_file(path, 0))) return;
     display_error_status(guarded_step([this, &path] { return create_database(path); }, HV_LOCATION), 2);
 }
 

@@ -68,10 +68,12 @@ TEST_F(FileTest, ANewFileGetsTheProgramsExtension) {
     const struct {
         const char* typed;
         const char* created;
-    } cases[] = {{"Notes", "Notes.hvprayer"}, {"Notes.txt", "Notes.txt.hvprayer"}, {"Notes.hvprayer", "Notes.hvprayer"}};
+    } cases[] = {{"Notes", "Notes.hvprayer"}, {"Notes.txt", "Notes.txt.hvprayer"}, {"Prayers.hvprayer", "Prayers.hvprayer"}};
     for (const auto& c : cases) {
         TestDBWindow window;
         window.file_new_selected(m_folder + "/" + c.typed);
+        // The new file is offered once it is made and loaded.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.db()->is_loaded(); }, hvtest::kEventWaitMs)) << c.typed;
         ASSERT_FALSE(HVApplication::instance()->recent_files().empty());
         EXPECT_EQ(HVApplication::instance()->recent_files().front(), m_folder + "/" + c.created) << c.typed;
     }
@@ -138,30 +140,40 @@ TEST_F(FileTest, ExportWritesTheObjectText) {
     EXPECT_NE(hvtest::read_file(target).find("HarvoltTest"), std::string::npos);
 }
 
-// A command that writes into a folder while it refuses as the refusal says
-// (a full disk: the disk, filled for the command and emptied after).
+// The texts of the error dialogs that a command writing into the folder
+// showed, each answered OK, while the folder's files refuse from the
+// occurrence-th call of the refusal's kind (a full disk at the first: the
+// disk, filled for the command and emptied after).
+std::vector<std::string> refused_from(const hvtest::SaveRefusal& r, int occurrence, const std::string& folder,
+                                      const hvtest::FullDisk& disk, const std::function<void()>& command) {
+    EXPECT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    std::unique_ptr<HVFolderTestIosSeam> refusing;
+    if (r.full_disk() && occurrence == 1) {
+        EXPECT_TRUE(disk.fill());
+    } else {
+        refusing.reset(new HVFolderTestIosSeam(folder));
+        refusing->fail_kind_from(r.call, r.error, occurrence);
+    }
+    hvguitest::AnsweredErrorDialog dialog;
+    dialog.run([&] {
+        command();
+        // What the dialog's OK queued has run by then.
+        QCoreApplication::sendPostedEvents();
+    });
+    if (r.full_disk() && occurrence == 1) {
+        EXPECT_TRUE(disk.empty());
+    }
+    return dialog.texts;
+}
+
+// A command that writes into a folder while it refuses as the refusal says,
+// from its first call of the refusal's kind.
 class RefusedWriteTest : public FileTest, public ::testing::WithParamInterface<hvtest::SaveRefusal> {
 protected:
     // The texts of the error dialogs the command showed, each answered OK.
     std::vector<std::string> refused_in(const std::string& folder, const hvtest::FullDisk& disk,
                                         const std::function<void()>& command) {
-        const hvtest::SaveRefusal& r = GetParam();
-        EXPECT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
-        std::unique_ptr<HVFolderTestIosSeam> refusing;
-        if (r.full_disk()) {
-            EXPECT_TRUE(disk.fill());
-        } else {
-            refusing.reset(new HVFolderTestIosSeam(folder));
-            refusing->fail_kind_from(r.call, r.error, 1);
-        }
-        hvguitest::AnsweredErrorDialog dialog;
-        dialog.run([&] {
-            command();
-            // What the dialog's OK queued has run by then.
-            QCoreApplication::sendPostedEvents();
-        });
-        if (r.full_disk()) EXPECT_TRUE(disk.empty());
-        return dialog.texts;
+        return refused_from(GetParam(), 1, folder, disk, command);
     }
 };
 
@@ -249,6 +261,69 @@ TEST_P(RefusedSaveAsTest, IsToldAndTheFileKeepsItsNameAndJournal) {
 
 INSTANTIATE_TEST_SUITE_P(Refused, RefusedSaveAsTest, ::testing::ValuesIn(hvtest::kSaveRefusals),
                          [](const ::testing::TestParamInfo<hvtest::SaveRefusal>& info) { return info.param.name; });
+
+// A File > New that the disk or its folder refuses: at the lock beside the
+// new file (the first call of the refusal's kind), or at the file itself once
+// the lock is made (the second; a write of the file goes through no path the
+// folder's seam sees, so a full disk is met at the lock only).
+struct NewRefusal {
+    const char* name;
+    hvtest::SaveRefusal refusal;
+    int occurrence;
+};
+
+void PrintTo(const NewRefusal& r, std::ostream* out) { *out << r.name; }
+
+const NewRefusal kNewRefusals[] = {
+    {"OnAFullDisk", hvtest::kSaveRefusals[0], 1},
+    {"OfALockedFile", hvtest::kSaveRefusals[1], 1},
+    {"InAReadOnlyFolder", hvtest::kSaveRefusals[2], 1},
+    {"OfAFileLockedOnceTheLockIsMade", hvtest::kSaveRefusals[1], 2},
+    {"InAFolderReadOnlyOnceTheLockIsMade", hvtest::kSaveRefusals[2], 2},
+};
+
+class RefusedNewTest : public FileTest, public ::testing::WithParamInterface<NewRefusal> {};
+
+// File > New of a file that the disk or its folder refuses is told in words
+// (the new file and the system's reason), the file is not offered among the
+// recent ones (it is not there to open), and the program goes on: the window
+// made for the new file stays empty, and the file open in the other window
+// stays open and takes an edit and a save.
+TEST_P(RefusedNewTest, IsToldAndTheFileIsNotAmongTheRecentFiles) {
+    const hvtest::SaveRefusal& r = GetParam().refusal;
+    hvtest::FullDisk disk("newdisk", "256k");
+    if (r.full_disk() && !disk.skip_reason().empty()) GTEST_SKIP() << disk.skip_reason();
+    // An earlier test's request to end the program would close every dialog at once.
+    dbwintest::forget_exit_request();
+    std::unique_ptr<TestDBWindow> other = open_window();
+    const std::string folder = (r.full_disk() ? disk.folder() : m_folder) + "/elsewhere";
+    const std::string target = folder + "/new.hvprayer";
+    TestDBWindow window;
+    const std::vector<std::string> texts = refused_from(
+        r, GetParam().occurrence, folder, disk, [&] { window.file_new_selected(target); });
+    EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
+    const std::vector<std::string> told = {target + " could not be created:\n" + std::strerror(r.error)};
+    EXPECT_EQ(texts, told);
+    EXPECT_FALSE(window.db()->is_loaded());
+    const std::vector<std::string>& recent = HVApplication::instance()->recent_files();
+    EXPECT_EQ(std::find(recent.begin(), recent.end(), target), recent.end()) << ::testing::PrintToString(recent);
+    // Nothing is left in the folder: neither the file nor its lock.
+    EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+    ASSERT_TRUE(other->db()->is_loaded());
+    const int id = dbwintest::commit_new_record(*other->db());
+    EXPECT_EQ(other->save(), HVErrC_ok);
+    TestDBWindow next;
+    other.reset();
+    ASSERT_TRUE(next.open_file(m_folder + "/prayers.hvprayer"));
+    EXPECT_NE(next.db()->find_object(id), nullptr);
+    // A dialog that ended the program asks no later event loop to end (the
+    // loop that takes the request closes the open files).
+    dbwintest::forget_exit_request();
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, RefusedNewTest, ::testing::ValuesIn(kNewRefusals),
+                         [](const ::testing::TestParamInfo<NewRefusal>& info) { return info.param.name; });
 
 TEST_F(FileTest, ClosingWithAutoSaveSavesAndClosesAtOnce) {
     std::unique_ptr<TestDBWindow> window = open_window();
