@@ -89,9 +89,16 @@ private:
     // A refused recovery: the open's detail goes to the delayed handlers, and
     // whatever the open left loaded is closed, then the run fails.
     void refuse_recovery();
-    // A refusal by the disk or the folder of the file to create is told and
-    // ends the run as a cancel; false for any other failure.
-    bool told_refused_create(int status);
+    // A refusal by the disk or the folder of the file is told (what could not
+    // be done, then the system's reason) and ends the run as a cancel; false
+    // for any other failure.
+    bool told_refused(int status, const std::string& told);
+    // Takes the lock of the file to create; a run it cannot take it for is ended.
+    bool locked_for_create();
+    // The create goes on once the lock is taken.
+    void create_locked();
+    // A lock that another copy holds is told and ends the run as a cancel.
+    bool told_held_elsewhere();
     void ask(const std::string& title, const std::string& text, const std::string& spec1, const std::string& spec2,
              const std::string& spec3, const std::string& spec4, void (HVDBLoadQt::*answer)(string));
     int list_templates(std::vector<std::string>& files) const;

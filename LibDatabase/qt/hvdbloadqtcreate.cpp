@@ -74,9 +74,12 @@ void HVDBLoadQt::create_step1() {
 
 void HVDBLoadQt::create_choice(string answer) {
     if (answer == "Yes#Default#Shortcut:y") {
+        // The file goes only under this window's lock: one that another copy
+        // holds stays as it is.
+        if (!locked_for_create()) return;
         if (stopped(guarded_step([&] { return m_database->session()->delete_session_files(m_fileName); }, HV_LOCATION))) return;
         if (stopped(guarded_step([&] { return delete_file(m_fileName, false); }, HV_LOCATION))) return;
-        create_step2();
+        create_locked();
     } else if (answer == "Quit#Shortcut:q") {
         failed();
     } else {
@@ -86,31 +89,54 @@ void HVDBLoadQt::create_choice(string answer) {
 }
 
 void HVDBLoadQt::create_step2() {
+    if (locked_for_create()) create_locked();
+}
+
+bool HVDBLoadQt::locked_for_create() {
     const int status = guarded_step([&] { return m_window->lock_database_file(m_fileName, true); }, HV_LOCATION);
-    if (status != HVErrC_ok) {
-        if (told_refused_create(status)) return;
-        display_error_status(status, 2);
-        failed();
-        return;
-    }
+    if (status == HVErrC_ok) return true;
+    if (told_held_elsewhere() || told_refused(status, m_fileName + " could not be created:")) return false;
+    display_error_status(status, 2);
+    failed();
+    return false;
+}
+
+void HVDBLoadQt::create_locked() {
     if (is_loaded())
         complete();
     else
         find_base(false);
 }
 
-// A new file that the disk or its folder refused (a full disk, a locked file,
-// a read-only folder) is told as a refused save is, and the run ends as a
-// cancel does: the window stays as it was and the program goes on. A lock
-// that another copy holds, like a fault of the program's own or a warning of
-// an open that loaded the file all the same, is no refusal.
-bool HVDBLoadQt::told_refused_create(int status) {
+// A file that another live copy holds is never made anew under it: the
+// user is told who holds it, named as the open names it, and the run ends
+// as a cancel does.
+bool HVDBLoadQt::told_held_elsewhere() {
+    if (HVError::instance()->current_code() != HVErrC_FileOpen) return false;
+    HVError::instance()->clear_details();
+    const std::string holder = m_window->database_lock_holder();
+    HVMessageBoxQt::show_message(
+        "New File",
+        m_fileName + " is open in another copy of the program" + (holder.empty() ? "" : " (" + holder + ")") +
+            ", so no new file was made in its place.",
+        m_window);
+    cancelled();
+    return true;
+}
+
+// A file that the disk or its folder refused (a full disk, a locked file, a
+// read-only folder) is told as a refused save is: what could not be done
+// with the file, then the system's reason. The run ends as a cancel does:
+// the window stays as it was and the program goes on. A lock that another
+// copy holds, like a fault of the program's own or a warning of an open
+// that loaded the file all the same, is no refusal.
+bool HVDBLoadQt::told_refused(int status, const std::string& told) {
     if (status_severity(status) != 2 || HVError::instance()->current_code() == HVErrC_FileOpen || is_loaded())
         return false;
     const std::string reason = system_reason();
-    set_user_message("%s could not be created:\n%s", m_fileName.c_str(), reason.c_str());
+    set_user_message("%s\n%s", told.c_str(), reason.c_str());
     display_error_status(status, HVDBManagerQt::kRefusedSaveQuitSeverity);
-    // The lock taken for a file that could not be made goes with it.
+    // A lock taken for a file that could not be made goes with it.
     m_window->release_database_lock();
     cancelled();
     return true;
@@ -121,7 +147,7 @@ void HVDBLoadQt::create_step3() {
     // A session left by a file of this name is kept aside by the create.
     const std::string session = m_database->session()->session_file_path(m_fileName);
     const int status = open_telling_kept("Partial Save", session, true, false, true);
-    if (told_refused_create(status) || stopped(status)) return;
+    if (told_refused(status, m_fileName + " could not be created:") || stopped(status)) return;
     complete();
 }
 

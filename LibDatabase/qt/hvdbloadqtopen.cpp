@@ -174,7 +174,7 @@ void HVDBLoadQt::load_step4() {
         load_step5();
         return;
     }
-    if (stopped(status)) return;
+    if (told_refused(status, "Could not open the file " + m_fileName) || stopped(status)) return;
     ask_locked_file();
 }
 

@@ -6,6 +6,7 @@
 #include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/store/hvdbfilestore.h"
+#include "LibDatabase/qt/hvdbloadqt.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibDatabase/qt/tests/refusedsavetestsupport.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
@@ -13,6 +14,7 @@
 #include "tests/support/eventwaittestsupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +63,22 @@ protected:
         dbwintest::TestDatabase reader;
         if (is_error(reader.open_read_only(path, false, false))) return -1;
         return reader.object_slot_count();
+    }
+    // Every entry of the folder, hidden ones too.
+    static QStringList entries_in(const std::string& folder) {
+        return QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    // The program went on: the file open in the other window (the fixture's
+    // own) stays open and takes an edit and a save, which the file holds
+    // when opened again.
+    void expect_the_other_file_saves(std::unique_ptr<TestDBWindow>& other) {
+        ASSERT_TRUE(other->db()->is_loaded());
+        const int id = dbwintest::commit_new_record(*other->db());
+        EXPECT_EQ(other->save(), HVErrC_ok);
+        TestDBWindow next;
+        other.reset();
+        ASSERT_TRUE(next.open_file(m_folder + "/prayers.hvprayer"));
+        EXPECT_NE(next.db()->find_object(id), nullptr);
     }
 };
 
@@ -308,15 +326,8 @@ TEST_P(RefusedNewTest, IsToldAndTheFileIsNotAmongTheRecentFiles) {
     const std::vector<std::string>& recent = HVApplication::instance()->recent_files();
     EXPECT_EQ(std::find(recent.begin(), recent.end(), target), recent.end()) << ::testing::PrintToString(recent);
     // Nothing is left in the folder: neither the file nor its lock.
-    EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList());
-    ASSERT_TRUE(other->db()->is_loaded());
-    const int id = dbwintest::commit_new_record(*other->db());
-    EXPECT_EQ(other->save(), HVErrC_ok);
-    TestDBWindow next;
-    other.reset();
-    ASSERT_TRUE(next.open_file(m_folder + "/prayers.hvprayer"));
-    EXPECT_NE(next.db()->find_object(id), nullptr);
+    EXPECT_EQ(entries_in(folder), QStringList());
+    expect_the_other_file_saves(other);
     // A dialog that ended the program asks no later event loop to end (the
     // loop that takes the request closes the open files).
     dbwintest::forget_exit_request();
@@ -324,6 +335,76 @@ TEST_P(RefusedNewTest, IsToldAndTheFileIsNotAmongTheRecentFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Refused, RefusedNewTest, ::testing::ValuesIn(kNewRefusals),
                          [](const ::testing::TestParamInfo<NewRefusal>& info) { return info.param.name; });
+
+// File > New onto a file that another live copy of the program holds makes
+// nothing in its place, though the user agreed to overwrite it: the user is
+// told who holds it, named as the open names a holder, and the program goes
+// on with the other copy's file as it was.
+TEST_F(FileTest, ANewFileOverOneAnotherCopyHoldsIsToldAndNotMade) {
+    // An earlier test's request to end the program would close every dialog at once.
+    dbwintest::forget_exit_request();
+    std::unique_ptr<TestDBWindow> other = open_window();
+    const std::string path = other->db()->file_name();
+    const std::string before = hvtest::read_file(path);
+    TestDBWindow window;
+    std::string asked;
+    std::string told;
+    ModalAnswerer answers;
+    answers.then(press(1, &asked)).then(read_box(told));
+    answers.run([&] {
+        window.file_new_selected(path);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.findChild<HVDBLoadQt*>(); }, hvtest::kEventWaitMs));
+    });
+    EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
+    EXPECT_EQ(asked.rfind("Overrwrite File|The file " + path + " already exists.", 0), 0u) << asked;
+    const std::string holder = "process " + std::to_string(getpid()) + " of " +
+                               QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString() + " on " +
+                               QSysInfo::machineHostName().toStdString();
+    EXPECT_EQ(told, "New File|" + path + " is open in another copy of the program (" + holder +
+                        "), so no new file was made in its place.");
+    EXPECT_FALSE(window.db()->is_loaded());
+    EXPECT_EQ(hvtest::read_file(path), before);
+    expect_the_other_file_saves(other);
+    // A dialog that ended the program asks no later event loop to end.
+    dbwintest::forget_exit_request();
+}
+
+// A second file whose lock the disk or its folder refuses: a full disk, a
+// locked file (a read-only folder has the lock in the user's own companion
+// folder, which opens the file).
+const hvtest::SaveRefusal kOpenRefusals[] = {hvtest::kSaveRefusals[0], hvtest::kSaveRefusals[1]};
+
+class RefusedOpenTest : public RefusedWriteTest {};
+
+// File > Open of a second file whose lock is refused is told in words (the
+// file and the system's reason), and the program goes on: nothing is loaded
+// in the window it was chosen in, no lock is left, and the file open in the
+// other window stays open and takes an edit and a save.
+TEST_P(RefusedOpenTest, IsToldAndTheProgramGoesOn) {
+    const hvtest::SaveRefusal& r = GetParam();
+    hvtest::FullDisk disk("opendisk", "256k");
+    if (r.full_disk() && !disk.skip_reason().empty()) GTEST_SKIP() << disk.skip_reason();
+    // An earlier test's request to end the program would close every dialog at once.
+    dbwintest::forget_exit_request();
+    std::unique_ptr<TestDBWindow> other = open_window();
+    const std::string folder = (r.full_disk() ? disk.folder() : m_folder) + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    const std::string target = dbwintest::make_database_file(folder, "second.hvprayer", 1);
+    TestDBWindow window;
+    const std::vector<std::string> texts = refused_in(folder, disk, [&] { window.file_open_selected(target); });
+    EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
+    const std::vector<std::string> told = {"Could not open the file " + target + "\n" + std::strerror(r.error)};
+    EXPECT_EQ(texts, told);
+    EXPECT_FALSE(window.db()->is_loaded());
+    // The file alone is in its folder: no lock, nothing made beside it.
+    EXPECT_EQ(entries_in(folder), QStringList{"second.hvprayer"});
+    expect_the_other_file_saves(other);
+    // A dialog that ended the program asks no later event loop to end.
+    dbwintest::forget_exit_request();
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, RefusedOpenTest, ::testing::ValuesIn(kOpenRefusals),
+                         [](const ::testing::TestParamInfo<hvtest::SaveRefusal>& info) { return info.param.name; });
 
 TEST_F(FileTest, ClosingWithAutoSaveSavesAndClosesAtOnce) {
     std::unique_ptr<TestDBWindow> window = open_window();

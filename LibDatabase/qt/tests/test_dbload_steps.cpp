@@ -552,8 +552,11 @@ TEST_F(LoadTest, ADamagedFileThatCannotBeKeptAsideStaysInPlace) {
         ModalAnswerer answers;
         for (const char* answer : c.answers) answers.then(press(answer));
         HVTestIosSeam seam;
-        seam.fail_kind(HVIosSeam::Rename, EACCES);
+        // The lock is made (its one rename); every later rename is refused.
+        seam.fail_kind_from(HVIosSeam::Rename, EACCES, 2);
         load(path, answers);
+        // The questions about the damaged file were asked and answered.
+        EXPECT_EQ(c.answers.size(), answers.titles().size());
         EXPECT_EQ(std::vector<std::string>{"failed"}, m_ends);
         EXPECT_EQ("damaged\n", hvtest::read_file(path));
         EXPECT_FALSE(file_exists(path + ".bak"));
