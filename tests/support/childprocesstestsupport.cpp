@@ -4,6 +4,8 @@
 
 #include "LibCore/error/hverrdetails.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QDirIterator>
 
@@ -13,7 +15,6 @@
 #include <grp.h>
 #include <pwd.h>
 #include <csignal>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,9 +22,35 @@ namespace hvtest {
 
 namespace {
 
-const unsigned kChildSeconds = 60;
+// A child's work takes a second at most, but a machine short of memory can
+// stall every process for minutes; the guard is only for a child that never
+// ends, and stops it before the suite's own time limit stops the suite.
+const unsigned kChildSeconds = 600;
 const int kEscapedException = 99;
 const int kCannotDrop = 98;
+
+// What the guard's handler writes, made before it is armed: the handler may
+// only make calls that are safe in a signal handler.
+int s_guardFd = -1;
+std::string s_guardLine;
+
+void report_guard(int) {
+    const ssize_t put = ::write(s_guardFd, s_guardLine.data(), s_guardLine.size());
+    static_cast<void>(put);
+    ::signal(SIGALRM, SIG_DFL);
+    ::raise(SIGALRM);
+}
+
+// The guard tells the parent which test's child it stopped.
+void arm_guard(int fd) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "a test";
+    s_guardLine = name + ": the child had not ended after " + std::to_string(kChildSeconds) +
+                  " seconds; it was stopped\n";
+    s_guardFd = fd;
+    ::signal(SIGALRM, report_guard);
+    ::alarm(kChildSeconds);
+}
 
 bool become(const ChildUser& user) {
     return ::setgroups(0, nullptr) == 0 && ::setresgid(user.gid, user.gid, user.gid) == 0 &&
@@ -31,7 +58,7 @@ bool become(const ChildUser& user) {
 }
 
 [[noreturn]] void child_main(const std::function<int(ChildChannel&)>& body, const ChildUser* user, int fd) {
-    ::alarm(kChildSeconds);
+    arm_guard(fd);
     ChildChannel channel(fd);
     if (user != nullptr && !become(*user)) {
         channel.send("cannot become uid " + std::to_string(user->uid));
@@ -48,14 +75,6 @@ bool become(const ChildUser& user) {
     // No exit handlers, no flushing of the parent's buffers, no leak report:
     // the child's end is the parent's business.
     ::_exit(code);
-}
-
-// A fork without the fork handlers: the sanitizer's handler locks (and so
-// writes) every bucket of its stack store, which makes each fork cost a
-// copy of megabytes. The tests fork while running on one thread only, so no
-// lock can be held by a thread the child lacks.
-pid_t bare_fork() {
-    return static_cast<pid_t>(::syscall(SYS_clone, SIGCHLD, nullptr, nullptr, nullptr, nullptr));
 }
 
 std::vector<std::string> read_lines(int fd) {
@@ -100,7 +119,10 @@ ChildEnd run_in_child(const std::function<int(ChildChannel&)>& body, const Child
         end.lines.push_back("no pipe");
         return end;
     }
-    const pid_t pid = bare_fork();
+    // A fork with the C library's handlers: the GUI tests fork beside Qt's
+    // bus thread, and a lock it held (a stream's, the loader's, the C heap's)
+    // is free again in the child, which lacks the thread.
+    const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(pipeEnds[0]);
         child_main(body, user, pipeEnds[1]);

@@ -43,8 +43,9 @@ struct ChildUser {
 // Runs the body in a forked child and waits for it. The body's result is the
 // child's exit code; an exception that escapes it is sent as
 // "exception: <text>" and ends the child with 99. A child that has not ended
-// after a minute is killed by its own alarm, so a hang fails instead of
-// holding the test up.
+// after ten minutes is stopped by its own alarm (signal 14), after it sent
+// "<Suite.Test>: the child had not ended after 600 seconds; it was stopped",
+// so a hang fails instead of holding the test up.
 ChildEnd run_in_child(const std::function<int(ChildChannel&)>& body, const ChildUser* user = nullptr);
 
 bool running_as_root();
