@@ -229,7 +229,7 @@ int HVDBManagerQt::update_other() { return HVErrC_ok; }
 bool HVDBManagerQt::eventFilter(QObject* watched, QEvent* event) {
     if (is_user_input(event->type())) note_interaction();
     if (impl->m_checkAfterPaint && is_paint_here(watched, event)) queue_first_check();
-    if (impl->m_saveAfterPaint && is_paint_here(watched, event)) queue_first_save();
+    if (impl->m_saveAfterPaint && is_paint_here(watched, event)) save_when_quiet();
     // The key is taken also without a notes bar, so that it never reaches a
     // field as a typed letter.
     if (is_quick_note_key(event) && is_active_here()) {
@@ -261,6 +261,7 @@ void HVDBManagerQt::note_interaction() {
 }
 
 void HVDBManagerQt::interact_timer_expired() {
+    if (impl->m_saveWhenQuiet) first_save();
     m_updateDue = true;
     restart_periodic_timer();
 }

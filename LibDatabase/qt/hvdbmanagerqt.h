@@ -277,7 +277,9 @@ private:
     int check_definitions(int (HVDBDefinitions::*check)(bool), bool& pending, bool& faulty);
     void end_pass(bool merged);
     int save_after_pass(bool validate);
-    // The save a first pass held back, queued once the window has painted.
+    // The save a first pass held back: once the window has painted, it waits
+    // for the user to be quiet; a window not on screen queues it at once.
+    void save_when_quiet();
     void queue_first_save();
     void first_save();
     void restart_periodic_timer();

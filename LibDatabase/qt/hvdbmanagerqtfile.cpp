@@ -399,6 +399,7 @@ bool HVDBManagerQt::show_and_pass() {
         return false;
     }
     impl->m_holdFirstSave = true;
+    impl->m_saveWhenQuiet = false;
     const int passed = guarded_step([this] { return recalculate(); }, HV_LOCATION);
     impl->m_holdFirstSave = false;
     const int drawn = impl->m_redrawOwed ? guarded_step([this] { return update_display(); }, HV_LOCATION) : HVErrC_ok;

@@ -29,6 +29,7 @@ public:
     // record for after the first paint.
     bool m_holdFirstSave = false;
     bool m_saveAfterPaint = false;
+    bool m_saveWhenQuiet = false;
     bool m_checkAfterPaint = false;
     // Runs the next slice of that check while it lasts.
     QTimer m_checkTimer;

@@ -91,9 +91,11 @@ int HVDBManagerQt::run_pass(bool locked) {
     return HVErrC_ok;
 }
 
-// The first pass after a load saves once the window has painted the lists:
-// the user sees the day while the file is written whole and read back. A
-// window that is not on screen paints nothing, so it saves at once.
+// The first pass after a load saves once the window has painted the lists
+// and the user has been quiet since: the user sees the day and starts on it
+// while the file waits to be written whole and read back, which on a large
+// file keeps the window from answering for a while. A window that is not on
+// screen paints nothing, so it saves at once.
 int HVDBManagerQt::save_after_pass(bool validate) {
     if (!impl->m_holdFirstSave) return auto_save(validate);
     impl->m_holdFirstSave = false;
@@ -106,6 +108,14 @@ int HVDBManagerQt::save_after_pass(bool validate) {
     return HVErrC_ok;
 }
 
+// The lists appearing count as the user's first input: the save comes once
+// the interaction interval has passed without another.
+void HVDBManagerQt::save_when_quiet() {
+    impl->m_saveAfterPaint = false;
+    impl->m_saveWhenQuiet = true;
+    if (!impl->m_interactTimer.isActive()) impl->m_interactTimer.start(m_interactMs);
+}
+
 void HVDBManagerQt::queue_first_save() {
     impl->m_saveAfterPaint = false;
     QMetaObject::invokeMethod(this, &HVDBManagerQt::first_save, Qt::QueuedConnection);
@@ -115,6 +125,7 @@ void HVDBManagerQt::queue_first_save() {
 // runs (the next quiet pass saves then). A save the disk or the file refused
 // is told in words and the program goes on; the edits stay in the journal.
 void HVDBManagerQt::first_save() {
+    impl->m_saveWhenQuiet = false;
     HVDatabase* db = database();
     if (!db || !db->is_loaded() || impl->m_passRunning || db->any_object_locked()) return;
     display_error_status(guarded_step([this] { return auto_save(impl->m_saveValidates); }, HV_LOCATION),

@@ -253,7 +253,7 @@ protected:
             m_window->setCentralWidget(cover);
         }
         m_paint.reset(new FirstPaint(*m_window));
-        if (is_error(m_window->start(m_path, false, 60000, 300000, 15000, "Prayer", 0))) return false;
+        if (is_error(m_window->start(m_path, false, 60000, 300000, m_interactMs, "Prayer", 0))) return false;
         return QTest::qWaitFor([&] { return m_window->m_started; }, 5000);
     }
     std::string last_known_good() const { return companion_file_path(m_path) + ".lkg"; }
@@ -263,7 +263,33 @@ protected:
     std::string m_before;
     std::unique_ptr<TestDBWindow> m_window;
     std::unique_ptr<FirstPaint> m_paint;
+    // How long the user must be quiet before the first save; short, so that
+    // the tests of what that save does need not wait.
+    int m_interactMs = 50;
 };
+
+// The first save of a large file keeps the window from answering for as long
+// as it takes: it waits, as every auto-save does, until the user has been
+// quiet for the interaction interval since the lists appeared, and each key
+// pressed meanwhile puts it off again.
+TEST_F(FirstSaveTest, TheFirstSaveWaitsUntilTheUserIsQuiet) {
+    m_interactMs = 60000;
+    ASSERT_TRUE(start(false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_paint->painted; }, 5000));
+    // What the paint queued has run by then.
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(m_window->db()->changes()->changed_since_full_write());
+    EXPECT_TRUE(m_window->interact_timer().isActive());
+    QTest::keyClick(m_window.get(), Qt::Key_Down);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(m_window->db()->changes()->changed_since_full_write());
+    EXPECT_EQ(m_before, hvtest::read_file(m_path));
+    // The user goes quiet: the validating save runs.
+    m_window->interact_timer().start(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_window->db()->changes()->changed_since_full_write(); }, 5000));
+    EXPECT_EQ(hvtest::read_file(m_path), hvtest::read_file(last_known_good()));
+    EXPECT_TRUE(m_dialogs.shown().empty());
+}
 
 TEST_F(FirstSaveTest, TheWindowPaintsItsListsBeforeTheValidatingSave) {
     ASSERT_TRUE(start(false));
