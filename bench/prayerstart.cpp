@@ -14,8 +14,8 @@
 // The time and peak to a settled window take it in: an event of the lowest
 // priority, posted when the lists are painted, is handled only after the work
 // queued before it, as input the user gives then would be (settled_ms,
-// settled_mib). The validating save is in neither: the window's activation
-// counts as input, and the save waits for a pass after the user has been quiet.
+// settled_mib). The validating save is in neither: it waits until the user
+// has been quiet for the interaction interval (the activation counts as input).
 // Both children are this program, so both pay its loading before main:
 // premain_ms and premain_mib are that part of the peer's figures. The program's
 // load takes its heap on huge pages as far as the system has them free; with
