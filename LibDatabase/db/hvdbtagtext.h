@@ -11,6 +11,7 @@
 class HVDBTagText {
 public:
     HVDBTagText() = default;
+    explicit HVDBTagText(std::string_view text) { *this = text; }
 
     HVDBTagText& operator=(std::string_view text) {
         m_text = text.empty() ? nullptr : held(text);
