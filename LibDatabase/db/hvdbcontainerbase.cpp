@@ -19,7 +19,7 @@ HVDBContainerBase& HVDBContainerBase::operator=(const HVDBContainerBase& other) 
 
 std::ostream& HVDBContainerBase::dump(std::ostream& out, int indent) const {
     HVDump d("HVDBContainerBase", &out, indent);
-    d.add("m_tag", m_tag);
+    d.add("m_tag", m_tag.text());
     return out;
 }
 

@@ -1,6 +1,8 @@
 #ifndef HVDBCONTAINERBASE_H
 #define HVDBCONTAINERBASE_H
 
+#include "LibDatabase/db/hvdbtagtext.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -30,7 +32,7 @@ public:
     HVDBContainerBase& operator=(const HVDBContainerBase& other);
 
     // The name under which the parent's container index holds the container.
-    const std::string& tag() const { return m_tag; }
+    const std::string& tag() const { return m_tag.text(); }
     // Counts the changes of the members (filing, emptying, assigning), so that
     // an index over them knows when it must be built again.
     unsigned long long member_changes() const { return m_memberChanges; }
@@ -39,7 +41,7 @@ protected:
     void note_member_change() { ++m_memberChanges; }
 
 private:
-    std::string m_tag;
+    HVDBTagText m_tag;
     unsigned long long m_memberChanges = 0;
 };
 

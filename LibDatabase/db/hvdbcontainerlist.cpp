@@ -4,7 +4,7 @@
 #include "LibDatabase/db/hvdbcontainerbase.h"
 
 void HVDBContainerList::add(HVDBContainerBase* container) {
-    m_entries.push_back(Entry{container->tag(), container});
+    m_entries.push_back(Entry{HVDBTagText(container->tag()), container});
 }
 
 void HVDBContainerList::make_room(int more) {
@@ -13,6 +13,6 @@ void HVDBContainerList::make_room(int more) {
 
 HVDBContainerBase* HVDBContainerList::find(const std::string& tag) const {
     for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry)
-        if (entry->tag == tag) return entry->container;
+        if (entry->tag.text() == tag) return entry->container;
     return nullptr;
 }

@@ -1,6 +1,8 @@
 #ifndef HVDBCONTAINERLIST_H
 #define HVDBCONTAINERLIST_H
 
+#include "LibDatabase/db/hvdbtagtext.h"
+
 #include <string>
 #include <vector>
 
@@ -22,7 +24,7 @@ public:
 
 private:
     struct Entry {
-        std::string tag;
+        HVDBTagText tag;
         HVDBContainerBase* container;
     };
 

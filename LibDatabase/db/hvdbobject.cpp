@@ -16,6 +16,7 @@
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvdbobjectlater.h"
 #include "LibDatabase/db/hvdbobjectlink.h"
+#include "LibDatabase/db/hvdbtagtext.h"
 #include "LibDatabase/db/hvdbtree.h"
 #include "LibDatabase/db/script/hvdbscript.h"
 #include "LibDatabase/db/script/hvdbscriptlookup.h"
@@ -324,7 +325,7 @@ public:
     int m_parentId = -1;
     HVDBObject* m_parent = nullptr;
     HVDatabase* m_database = nullptr;
-    std::string m_containerTag;
+    HVDBTagText m_containerTag;
 
 private:
     // Right after the container tag: a walk over the records of a type reads
@@ -336,7 +337,7 @@ private:
     std::unique_ptr<HVDBObjectSeldom> m_seldom;
 
 public:
-    std::string m_memberTag;
+    HVDBTagText m_memberTag;
     HVDBObject* m_backup = nullptr;
     long long m_tableOrder = -1;
     int m_createID = -1;
@@ -390,7 +391,7 @@ private:
 
 // A record's private part comes from a pool, one per record: its size is the
 // records' memory.
-static_assert(sizeof(void*) != 8 || sizeof(HVDBObjectImpl) <= 280, "the record's part grew");
+static_assert(sizeof(void*) != 8 || sizeof(HVDBObjectImpl) <= 208, "the record's part grew");
 
 // ---------------------------------------------------------------------------
 // Construction, copying, comparison
@@ -511,7 +512,7 @@ void HVDBObject::note_change(bool variables) const {
 }
 
 const std::string& HVDBObject::member_tag() const {
-    return impl->m_memberTag;
+    return impl->m_memberTag.text();
 }
 
 int HVDBObject::spec_id() const {
@@ -556,14 +557,10 @@ void HVDBObject::prefetch_placement(int stage) const {
         __builtin_prefetch(&m_state);
         return;
     }
-    // A tag is short: its letters lie within the string, which may cross a line.
-    const auto prefetch_whole = [](const std::string& text) {
-        __builtin_prefetch(&text);
-        __builtin_prefetch(reinterpret_cast<const char*>(&text + 1) - 1);
-    };
+    // The tags' texts are shared by the records of a kind and stay in the
+    // caches: the part's slots for them are what a walk waits on.
     __builtin_prefetch(&impl->m_id);
-    prefetch_whole(impl->m_containerTag);
-    prefetch_whole(impl->m_memberTag);
+    __builtin_prefetch(&impl->m_memberTag);
 }
 
 void HVDBObject::prefetch_variables(int stage, int position) const {
@@ -612,7 +609,7 @@ const std::vector<HVDBObjectLink>& HVDBObject::links() const {
 // Virtual operations with a plain base behaviour
 
 const std::string& HVDBObject::container_tag() const {
-    return impl->m_containerTag;
+    return impl->m_containerTag.text();
 }
 
 bool HVDBObject::applies_child_specs() const {
@@ -753,17 +750,6 @@ std::string_view typed_text(std::string_view text, std::string& room) {
 // The same for a stamp, whose default is the end of time.
 void read_date(std::string_view text, HVDate& date) { HVDate::read_value_text(text, date); }
 
-// A tag's text into its field: most tags are a letter (a container's, a
-// member's), set without the general assignment's call.
-void read_tag(std::string& field, std::string_view text) {
-    if (text.size() != 1) {
-        field.assign(text.data(), text.size());
-        return;
-    }
-    field.clear();
-    field.push_back(text[0]);
-}
-
 using Take = HVObject::FieldTake;
 
 // The fields read before the children, in one walk over the entries: none of
@@ -877,8 +863,8 @@ int HVDBObject::read_fields(std::istream& in, const std::string& prefix, int ver
                                                  case kId: read_typed_text(text, d.m_id); break;
                                                  case kState: state = first_letter(text); break;
                                                  case kParent: read_typed_text(text, d.m_parentId); break;
-                                                 case kContainer: read_tag(d.m_containerTag, text); break;
-                                                 case kMember: read_tag(d.m_memberTag, text); break;
+                                                 case kContainer: d.m_containerTag = text; break;
+                                                 case kMember: d.m_memberTag = text; break;
                                                  case kLink: return read_typed_text(links, text);
                                                  case kSpec: read_typed_text(text, m_specId); break;
                                                  case kVariable:
@@ -961,12 +947,12 @@ int HVDBObject::write_field_lines(HVBlockOutput& out, const std::string& prefix,
     write_string_field(out, prefix, "S", state, true);
     note_default_value(out, prefix, "E", false);  // an old flag, never written
     write_id_field(out, prefix, "P", d.m_parentId);
-    write_string_field(out, prefix, "C", d.m_containerTag, true);
+    write_string_field(out, prefix, "C", d.m_containerTag.text(), true);
     // The writers change nothing: a record that never made its seldom fields
     // writes empty ones of its own.
     HVDBObjectSeldom none;
     HVDBObjectSeldom& seldom = d.has_seldom() ? d.seldom_to_change() : none;
-    write_string_field(out, prefix, "M", d.m_memberTag, true);
+    write_string_field(out, prefix, "M", d.m_memberTag.text(), true);
     HVSrlValueVector<HVDBObjectLink> links(&seldom.m_link);
     if (failed(serialise_value(nullptr, &out, prefix, "L", links))) return trace_error(HV_LOCATION);
     write_id_field(out, prefix, "O", m_specId);
@@ -1068,8 +1054,8 @@ std::ostream& HVDBObject::dump(std::ostream& out, int indent) const {
         dump.add("m_state", std::string(1, m_state));
         dump_rows(dump, "impl->m_containers", seldom.m_containers);
         dump.add("impl->m_parentId", dump_text(d.m_parentId));
-        dump.add("impl->m_containerTag", d.m_containerTag);
-        dump.add("impl->m_memberTag", d.m_memberTag);
+        dump.add("impl->m_containerTag", d.m_containerTag.text());
+        dump.add("impl->m_memberTag", d.m_memberTag.text());
         for (std::size_t i = 0; i < seldom.m_link.size(); ++i)
             dump.add("impl->m_link", dump_text(seldom.m_link[i]), static_cast<int>(i));
         dump.add("m_specId", dump_text(m_specId));
@@ -1256,12 +1242,14 @@ void HVDBObject::attach_to_parent(HVDBObject* parent, const std::string& contain
     const std::string& container = parent != nullptr ? containerTag : kNoTag;
     const std::string& member = parent != nullptr ? memberTag : kNoTag;
     const bool changed =
-        parentId != d.m_parentId || container != d.m_containerTag || member != d.m_memberTag;
+        parentId != d.m_parentId || container != d.m_containerTag.text() || member != d.m_memberTag.text();
     const bool moved = parentId != d.m_parentId;
     d.m_parentId = parentId;
     d.m_parent = parent;
-    d.m_containerTag = container;
-    d.m_memberTag = member;
+    if (changed) {
+        d.m_containerTag = container;
+        d.m_memberTag = member;
+    }
     d.m_database = database;
     if (!changed) return;
     notify_database();
@@ -1285,7 +1273,7 @@ void HVDBObject::set_parent(HVDBObject* parent, HVDatabase* database) {
 }
 
 int HVDBObject::rename_container_tag(const std::string& oldTag, const std::string& newTag) {
-    if (impl->m_containerTag == oldTag) impl->m_containerTag = newTag;
+    if (impl->m_containerTag.text() == oldTag) impl->m_containerTag = newTag;
     return HVErrC_ok;
 }
 
