@@ -284,21 +284,26 @@ INSTANTIATE_TEST_SUITE_P(Refused, RefusedSaveAsTest, ::testing::ValuesIn(hvtest:
 // A File > New that the disk or its folder refuses: at the lock beside the
 // new file (the first call of the refusal's kind), or at the file itself once
 // the lock is made (the second; a write of the file goes through no path the
-// folder's seam sees, so a full disk is met at the lock only).
+// folder's seam sees, so a full disk is met at the lock only). The folder's
+// name may end in a parenthesised part, as the system's reason does in the
+// report, also on the first line of a name that goes on after a line break.
 struct NewRefusal {
     const char* name;
     hvtest::SaveRefusal refusal;
     int occurrence;
+    const char* folder;
 };
 
 void PrintTo(const NewRefusal& r, std::ostream* out) { *out << r.name; }
 
 const NewRefusal kNewRefusals[] = {
-    {"OnAFullDisk", hvtest::kSaveRefusals[0], 1},
-    {"OfALockedFile", hvtest::kSaveRefusals[1], 1},
-    {"InAReadOnlyFolder", hvtest::kSaveRefusals[2], 1},
-    {"OfAFileLockedOnceTheLockIsMade", hvtest::kSaveRefusals[1], 2},
-    {"InAFolderReadOnlyOnceTheLockIsMade", hvtest::kSaveRefusals[2], 2},
+    {"OnAFullDisk", hvtest::kSaveRefusals[0], 1, "elsewhere"},
+    {"OfALockedFile", hvtest::kSaveRefusals[1], 1, "elsewhere"},
+    {"InAReadOnlyFolder", hvtest::kSaveRefusals[2], 1, "elsewhere"},
+    {"OfAFileLockedOnceTheLockIsMade", hvtest::kSaveRefusals[1], 2, "elsewhere"},
+    {"InAFolderReadOnlyOnceTheLockIsMade", hvtest::kSaveRefusals[2], 2, "elsewhere"},
+    {"InAReadOnlyFolderNamedWithAParenthesis", hvtest::kSaveRefusals[2], 1, "Shared (old)"},
+    {"InAReadOnlyFolderWhoseFirstLineEndsInAParenthesis", hvtest::kSaveRefusals[2], 1, "Shared (old)\nnotes"},
 };
 
 class RefusedNewTest : public FileTest, public ::testing::WithParamInterface<NewRefusal> {};
@@ -315,7 +320,7 @@ TEST_P(RefusedNewTest, IsToldAndTheFileIsNotAmongTheRecentFiles) {
     // An earlier test's request to end the program would close every dialog at once.
     dbwintest::forget_exit_request();
     std::unique_ptr<TestDBWindow> other = open_window();
-    const std::string folder = (r.full_disk() ? disk.folder() : m_folder) + "/elsewhere";
+    const std::string folder = (r.full_disk() ? disk.folder() : m_folder) + "/" + GetParam().folder;
     const std::string target = folder + "/new.hvprayer";
     TestDBWindow window;
     const std::vector<std::string> texts = refused_from(
