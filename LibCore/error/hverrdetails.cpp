@@ -45,9 +45,20 @@ void HVErrDetails::add_location(const std::string& location) {
     m_location += ", " + location;
 }
 
+std::string HVErrDetails::extra() const {
+    std::string text;
+    for (const auto& fact : m_extras) text += (text.empty() ? "" : ", ") + fact.first + ": " + fact.second;
+    return text;
+}
+
+std::string HVErrDetails::extra(const std::string& name) const {
+    for (auto fact = m_extras.rbegin(); fact != m_extras.rend(); ++fact)
+        if (fact->first == name) return fact->second;
+    return std::string();
+}
+
 void HVErrDetails::add_extra(const std::string& name, const std::string& value) {
-    if (!m_extra.empty()) m_extra += ", ";
-    m_extra += name + ": " + value;
+    m_extras.emplace_back(name, value);
 }
 
 std::ostream& HVErrDetails::dump(std::ostream& out, int indent) const {
@@ -56,6 +67,6 @@ std::ostream& HVErrDetails::dump(std::ostream& out, int indent) const {
     dumper.add("m_severity", dump_text(m_severity));
     for (int i = 0; i < kAspects; ++i) dumper.add("m_details", m_details[i], i);
     dumper.add("m_location", m_location);
-    dumper.add("m_extra", m_extra);
+    dumper.add("m_extra", extra());
     return out;
 }

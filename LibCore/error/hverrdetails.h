@@ -3,6 +3,8 @@
 
 #include <iosfwd>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "LibDate/date/hvdate.h"
 
@@ -36,7 +38,10 @@ public:
     // Appends ", " and the location, also to an empty trail.
     void add_location(const std::string& location);
 
-    const std::string& extra() const { return m_extra; }
+    // Every fact as "name: value", joined by ", ".
+    std::string extra() const;
+    // The value of the fact last added under the name; empty when there is none.
+    std::string extra(const std::string& name) const;
     void add_extra(const std::string& name, const std::string& value);
 
     const HVDate& time() const { return m_time; }
@@ -48,7 +53,8 @@ private:
     int m_severity;
     HVDate m_time;
     std::string m_location;
-    std::string m_extra;
+    // Each fact's name and value, in the order added.
+    std::vector<std::pair<std::string, std::string>> m_extras;
 };
 
 #endif

@@ -19,6 +19,8 @@
 #include "LibCore/textstr/formattext.h"
 #include "LibCore/textstr/hvscopeguard.h"
 
+const char* const kSystemReasonExtra = "System Reason";
+
 namespace {
 
 const int kSeverities = 5;
@@ -36,7 +38,9 @@ bool valid_severity(int severity) {
     return severity >= 0 && severity < kSeverities;
 }
 
-int report_message(int code, int severity, const std::string& location, const std::string& message) {
+// A system's reason, when given, is kept as the detail's fact.
+int report_message(int code, int severity, const std::string& location, const std::string& message,
+                   const std::string& systemReason = std::string()) {
     if (HVErrorSilence* silence = HVErrorSilence::current()) {
         HVErrDetails status;
         status.set_code(code);
@@ -47,6 +51,7 @@ int report_message(int code, int severity, const std::string& location, const st
     HVErrDetails detail;
     manager->fill_detail(detail, code, severity, message, kTechnical, HVDate(), location);
     if (severity == 1) detail.set_message(message, kUser);
+    if (!systemReason.empty()) detail.add_extra(kSystemReasonExtra, systemReason);
     return manager->push_detail(detail);
 }
 
@@ -139,6 +144,13 @@ int report_error_now(int code, const std::string& location, const char* format, 
     const int status = report_message(code, 3, location, message);
     if (HVErrorSilence::current()) return status;
     return HVError::instance()->run_handlers(true, true);
+}
+
+int report_refusal(int code, int error, const std::string& location, const char* format, ...) {
+    const std::string reason = std::strerror(error);
+    HV_FORMAT_ARGS(message, format);
+    message += " (" + reason + ")";
+    return report_message(code, 2, location, message, reason);
 }
 
 // ---------------------------------------------------------------- tracing
@@ -442,6 +454,12 @@ const std::string& HVError::current_message(int aspect) const {
     if (current != nullptr) return current->message(aspect);
     static const std::string none;
     return (aspect == kTechnical || aspect == kUser) ? impl->m_defaultMessage[aspect] : none;
+}
+
+std::string HVError::current_extra(const std::string& name) const {
+    Lock lock(impl->m_mutex);
+    const HVErrDetails* current = current_detail();
+    return current == nullptr ? std::string() : current->extra(name);
 }
 
 HVErrDetails* HVError::current_detail() const {

@@ -36,6 +36,17 @@ int report_user_error(int code, const std::string& location, const char* format,
 int report_error_now(int code, const std::string& location, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
+// The extra fact in which a refusal by the system (a full disk, a read-only
+// folder, a locked file) keeps the system's own reason: what the user is
+// told takes it from there, never out of the report's text, which may name
+// anything.
+extern const char* const kSystemReasonExtra;
+// report_warning of a refusal by the system: the text ends in the system's
+// reason for the errno value, " (reason)", which the detail also keeps as
+// its fact kSystemReasonExtra.
+int report_refusal(int code, int error, const std::string& location, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+
 // "name:line" of a source path (after its last '/' or '\').
 std::string& make_trace_location(std::string& out, const char* path, unsigned line);
 std::string trace_location(const char* path, unsigned line);
@@ -101,6 +112,8 @@ public:
 
     int set_current_message(const std::string& text, int aspect);
     const std::string& current_message(int aspect) const;
+    // The current detail's fact of that name; empty when there is none.
+    std::string current_extra(const std::string& name) const;
     HVErrDetails* current_detail() const;
     bool has_detail() const;
     int current_code() const;

@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -55,10 +54,6 @@ const int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 // Qt waits 100 ms and more between tries for a lock; tries this short pass
 // the lock from one saver to the next without that delay.
 const int kLockTryMs = 5;
-
-const char* reason() {
-    return std::strerror(errno);
-}
 
 // A platform path taken apart: "." for a bare name's folder, "/" for the root's.
 struct PathParts {
@@ -146,8 +141,8 @@ int check_target(const std::string& target, const std::string& real, int linkErr
                               "user's; it is not followed.",
                               target.c_str());
     if (linkError != 0)
-        return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not follow the links of %s (%s)", target.c_str(),
-                              std::strerror(linkError));
+        return report_refusal(HVErrC_FileOpen, linkError, HV_LOCATION, "Could not follow the links of %s",
+                              target.c_str());
     struct stat status;
     const int found = shared ? ::lstat(real.c_str(), &status) : ::stat(real.c_str(), &status);
     if (found != 0 || S_ISREG(status.st_mode)) return HVErrC_ok;
@@ -158,7 +153,7 @@ int check_target(const std::string& target, const std::string& real, int linkErr
 }
 
 int report_not_on_disk(const std::string& path) {
-    return report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not write %s to disk (%s)", path.c_str(), reason());
+    return report_refusal(HVErrC_FileWrite, errno, HV_LOCATION, "Could not write %s to disk", path.c_str());
 }
 
 // A file (and folders) just made are on disk only once the folders that name
@@ -173,7 +168,7 @@ bool sync_new_entries(HVIosSeam& seam, const std::string& path, const std::strin
 int make_folders_of(const std::string& path) {
     const std::string folder = folder_of(path);
     if (HVIosSeam::current().make_folders(folder, kFolderMode)) return HVErrC_ok;
-    return report_warning(HVErrC_FileCreate, HV_LOCATION, "Could not create %s (%s)", folder.c_str(), reason());
+    return report_refusal(HVErrC_FileCreate, errno, HV_LOCATION, "Could not create %s", folder.c_str());
 }
 
 std::string temporary_prefix(const std::string& name) {
@@ -258,12 +253,13 @@ bool acquire(QLockFile& lock, int timeoutMs) {
     }
 }
 
-const char* lock_failure(QLockFile::LockError error) {
-    switch (error) {
-        case QLockFile::LockFailedError: return "another program holds it";
-        case QLockFile::PermissionError: return std::strerror(EACCES);
-        default: return "unknown error";
-    }
+// Qt gives no errno value: a folder that refuses the lock refuses it for its
+// permissions.
+int report_lock_failure(const std::string& target, QLockFile::LockError error) {
+    if (error == QLockFile::PermissionError)
+        return report_refusal(HVErrC_FileOpen, EACCES, HV_LOCATION, "Could not lock %s", target.c_str());
+    return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not lock %s (%s)", target.c_str(),
+                          error == QLockFile::LockFailedError ? "another program holds it" : "unknown error");
 }
 
 QString qt_path(const std::string& path) {
@@ -353,8 +349,8 @@ struct HVSaveFileImpl {
         std::string path = temporary_template();
         const int fd = seam().make_temporary(path);
         if (fd < 0)
-            return failed(report_warning(HVErrC_FileCreate, HV_LOCATION, "Could not create a temporary file for %s (%s)",
-                                         m_target.c_str(), reason()));
+            return failed(report_refusal(HVErrC_FileCreate, errno, HV_LOCATION,
+                                         "Could not create a temporary file for %s", m_target.c_str()));
         m_fd = fd;
         m_temporary = path;
         return HVErrC_ok;
@@ -362,7 +358,7 @@ struct HVSaveFileImpl {
 
     bool write_through(const char* data, size_t size) {
         if (seam().write_all(m_fd, data, size)) return true;
-        failed(report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not write %s (%s)", m_target.c_str(), reason()));
+        failed(report_refusal(HVErrC_FileWrite, errno, HV_LOCATION, "Could not write %s", m_target.c_str()));
         return false;
     }
 
@@ -384,21 +380,21 @@ struct HVSaveFileImpl {
         if (m_fd < 0) return report_not_open();
         if (!flush()) return m_status;
         if (seam().change_mode(m_fd, m_resultMode) != 0)
-            return failed(report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not set the permissions of %s (%s)",
-                                         m_target.c_str(), reason()));
+            return failed(report_refusal(HVErrC_FileWrite, errno, HV_LOCATION, "Could not set the permissions of %s",
+                                         m_target.c_str()));
         if (m_synced && seam().sync(m_fd) != 0)
-            return failed(report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not write %s to disk (%s)",
-                                         m_target.c_str(), reason()));
+            return failed(
+                report_refusal(HVErrC_FileWrite, errno, HV_LOCATION, "Could not write %s to disk", m_target.c_str()));
         const int fd = m_fd;
         m_fd = -1;
         if (seam().close(fd) != 0)
             return failed(
-                report_warning(HVErrC_FileClose, HV_LOCATION, "Could not close %s (%s)", m_target.c_str(), reason()));
+                report_refusal(HVErrC_FileClose, errno, HV_LOCATION, "Could not close %s", m_target.c_str()));
         const int kept = m_keepPrevious ? keep_previous() : HVErrC_ok;
         if (is_error(kept)) return failed(kept);
         if (seam().rename(m_temporary.c_str(), m_realTarget.c_str(), m_replace) != 0)
-            return failed(report_warning(HVErrC_FileRename, HV_LOCATION, "Could not rename %s to %s (%s)",
-                                         m_temporary.c_str(), m_realTarget.c_str(), reason()));
+            return failed(report_refusal(HVErrC_FileRename, errno, HV_LOCATION, "Could not rename %s to %s",
+                                         m_temporary.c_str(), m_realTarget.c_str()));
         m_temporary.clear();
         m_replaced = true;
         // The file is whole in its place, but only a synced folder keeps the
@@ -426,8 +422,8 @@ struct HVSaveFileImpl {
             if (!is_error(status)) m_previous = previous;
             return status;
         }
-        return report_warning(HVErrC_FileCreate, HV_LOCATION, "Could not keep the previous content of %s (%s)",
-                              m_target.c_str(), std::strerror(EEXIST));
+        return report_refusal(HVErrC_FileCreate, EEXIST, HV_LOCATION, "Could not keep the previous content of %s",
+                              m_target.c_str());
     }
 
     int take_lock(int timeoutMs) {
@@ -435,9 +431,7 @@ struct HVSaveFileImpl {
         std::unique_ptr<QLockFile> lock(new QLockFile(qt_path(path)));
         // Only a lock whose process is gone is stale, however long it is held.
         lock->setStaleLockTime(0);
-        if (!acquire(*lock, timeoutMs))
-            return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not lock %s (%s)", m_target.c_str(),
-                                  lock_failure(lock->error()));
+        if (!acquire(*lock, timeoutMs)) return report_lock_failure(m_target, lock->error());
         ::chmod(path.c_str(), kNewFileMode);
         m_lock = std::move(lock);
         return HVErrC_ok;
@@ -626,7 +620,7 @@ namespace {
 int copy_from(int in, const std::string& source, const std::string& target, bool replace, int mode) {
     struct stat status;
     if (::fstat(in, &status) != 0)
-        return report_warning(HVErrC_FileRead, HV_LOCATION, "Could not read %s (%s)", source.c_str(), reason());
+        return report_refusal(HVErrC_FileRead, errno, HV_LOCATION, "Could not read %s", source.c_str());
     HVSaveFile save(target);
     save.set_permissions(mode >= 0 ? mode : static_cast<int>(status.st_mode & kPermissionBits));
     save.set_replace_existing(replace);
@@ -636,7 +630,7 @@ int copy_from(int in, const std::string& source, const std::string& target, bool
     for (;;) {
         const ssize_t got = HVIosSeam::current().read_full(in, buffer.data(), buffer.size());
         if (got < 0)
-            return report_warning(HVErrC_FileRead, HV_LOCATION, "Could not read %s (%s)", source.c_str(), reason());
+            return report_refusal(HVErrC_FileRead, errno, HV_LOCATION, "Could not read %s", source.c_str());
         save.write(buffer.data(), static_cast<size_t>(got));
         if (static_cast<size_t>(got) < buffer.size()) return save.commit();
     }
@@ -645,14 +639,13 @@ int copy_from(int in, const std::string& source, const std::string& target, bool
 // The source's own permissions set to the mode, through the file itself.
 int set_mode_of(HVIosSeam& seam, const std::string& source, int mode) {
     const int fd = seam.open(source.c_str(), kReadFlags | O_NOFOLLOW, 0);
-    if (fd < 0) return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not open %s (%s)", source.c_str(), reason());
+    if (fd < 0) return report_refusal(HVErrC_FileOpen, errno, HV_LOCATION, "Could not open %s", source.c_str());
     const int changed = seam.change_mode(fd, static_cast<mode_t>(mode) & kPermissionBits);
     const int error = errno;
     seam.close(fd);
     errno = error;
     if (changed == 0) return HVErrC_ok;
-    return report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not set the permissions of %s (%s)", source.c_str(),
-                          reason());
+    return report_refusal(HVErrC_FileWrite, errno, HV_LOCATION, "Could not set the permissions of %s", source.c_str());
 }
 
 }  // namespace
@@ -660,7 +653,7 @@ int set_mode_of(HVIosSeam& seam, const std::string& source, int mode) {
 int HVSaveFile::copy_into_place(const std::string& source, const std::string& target, bool replace, int mode) {
     HVIosSeam& seam = HVIosSeam::current();
     const int in = seam.open(source.c_str(), kReadFlags, 0);
-    if (in < 0) return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not open %s (%s)", source.c_str(), reason());
+    if (in < 0) return report_refusal(HVErrC_FileOpen, errno, HV_LOCATION, "Could not open %s", source.c_str());
     const int status = copy_from(in, source, target, replace, mode);
     seam.close(in);
     return status;
@@ -682,13 +675,13 @@ int HVSaveFile::move_into_place(const std::string& source, const std::string& ta
         return HVErrC_ok;
     }
     if (errno != EXDEV)
-        return report_warning(HVErrC_FileRename, HV_LOCATION, "Could not rename %s to %s (%s)", source.c_str(),
-                              target.c_str(), reason());
+        return report_refusal(HVErrC_FileRename, errno, HV_LOCATION, "Could not rename %s to %s", source.c_str(),
+                              target.c_str());
     // Another file system cannot take a rename: the content goes over as a copy.
     const int copied = copy_into_place(source, real, replace, mode);
     if (is_error(copied)) return copied;
     if (seam.unlink(source.c_str()) != 0)
-        return report_warning(HVErrC_FileDelete, HV_LOCATION, "Could not delete %s (%s)", source.c_str(), reason());
+        return report_refusal(HVErrC_FileDelete, errno, HV_LOCATION, "Could not delete %s", source.c_str());
     if (seam.sync_folder(folder_of(source)) != 0) return report_not_on_disk(target);
     return HVErrC_ok;
 }
@@ -700,18 +693,16 @@ int narrow_permissions(HVIosSeam& seam, int fd, const std::string& path) {
     struct stat status;
     if (::fstat(fd, &status) != 0 || (status.st_mode & kPermissionBits & ~kNewFileMode) == 0) return HVErrC_ok;
     if (seam.change_mode(fd, status.st_mode & kNewFileMode) == 0) return HVErrC_ok;
-    return report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not set the permissions of %s (%s)", path.c_str(),
-                          reason());
+    return report_refusal(HVErrC_FileWrite, errno, HV_LOCATION, "Could not set the permissions of %s", path.c_str());
 }
 
 int append_to(HVIosSeam& seam, int fd, const std::string& path, const std::string& text, bool sync) {
     const int status = narrow_permissions(seam, fd, path);
     if (is_error(status)) return status;
     if (!seam.write_all(fd, text.data(), text.size()))
-        return report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not write %s (%s)", path.c_str(), reason());
+        return report_refusal(HVErrC_FileWrite, errno, HV_LOCATION, "Could not write %s", path.c_str());
     if (sync && seam.sync(fd) != 0)
-        return report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not write %s to disk (%s)", path.c_str(),
-                              reason());
+        return report_refusal(HVErrC_FileWrite, errno, HV_LOCATION, "Could not write %s to disk", path.c_str());
     return HVErrC_ok;
 }
 
@@ -727,7 +718,7 @@ int read_to_end(HVIosSeam& seam, int fd, const std::string& path, std::string& t
         text.resize(before + chunk);
         const ssize_t got = seam.read_full(fd, &text[before], chunk);
         if (got < 0)
-            return report_warning(HVErrC_FileRead, HV_LOCATION, "Could not read %s (%s)", path.c_str(), reason());
+            return report_refusal(HVErrC_FileRead, errno, HV_LOCATION, "Could not read %s", path.c_str());
         text.resize(before + static_cast<size_t>(got));
         if (text.size() > maxBytes)
             return report_warning(HVErrC_FileRead, HV_LOCATION, "Could not read %s (the file is larger than %zu bytes)",
@@ -767,10 +758,10 @@ int append_private_file(const std::string& path, const std::string& text, bool s
     }
     HVIosSeam& seam = HVIosSeam::current();
     const int fd = seam.open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kNewFileMode);
-    if (fd < 0) return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not open %s (%s)", path.c_str(), reason());
+    if (fd < 0) return report_refusal(HVErrC_FileOpen, errno, HV_LOCATION, "Could not open %s", path.c_str());
     const int status = append_to(seam, fd, path, text, sync);
     if (seam.close(fd) != 0 && !is_error(status))
-        return report_warning(HVErrC_FileClose, HV_LOCATION, "Could not close %s (%s)", path.c_str(), reason());
+        return report_refusal(HVErrC_FileClose, errno, HV_LOCATION, "Could not close %s", path.c_str());
     if (is_error(status) || !sync || !created) return status;
     return sync_new_entries(seam, path, existing) ? HVErrC_ok : report_not_on_disk(path);
 }
@@ -796,7 +787,7 @@ int read_text_of(const std::string& path, std::string& text, size_t maxBytes, bo
         return refused;
     }
     if (fd < 0 && errno == ENOENT) return HVErrC_okEndOfFile;
-    if (fd < 0) return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not open %s (%s)", path.c_str(), reason());
+    if (fd < 0) return report_refusal(HVErrC_FileOpen, errno, HV_LOCATION, "Could not open %s", path.c_str());
     // A file of known size is read into room made once, not into a text grown by
     // doubling (each step a copy of what was read); a file that grows meanwhile
     // still reads whole.

@@ -34,14 +34,20 @@ inline int error(int code) {
 struct Reported {
     int status;
     std::string message;
+    // The system's reason that the report keeps as its fact.
+    std::string reason;
 };
 
-// What an operation returned and the text of its last report ("" when it
-// reported nothing); the detail stack is emptied.
+// What an operation returned, the text of its last report and the system's
+// reason kept with it ("" when it reported nothing); the detail stack is
+// emptied.
 template <class Operation>
 Reported reported(Operation operation) {
-    Reported result{operation(), ""};
-    if (const HVErrDetails* detail = HVError::instance()->current_detail()) result.message = detail->message(0);
+    Reported result{operation(), "", ""};
+    if (const HVErrDetails* detail = HVError::instance()->current_detail()) {
+        result.message = detail->message(0);
+        result.reason = detail->extra(kSystemReasonExtra);
+    }
     HVError::instance()->clear_details();
     return result;
 }

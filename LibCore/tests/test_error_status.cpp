@@ -1,6 +1,7 @@
 // Error statuses and details: severities, the code registry, reports, traces and the user's texts.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -219,6 +220,33 @@ TEST_F(ErrorTest, ExtraFactsAreJoined) {
     EXPECT_EQ(detail.extra(), "Active Window: main");
     detail.add_extra("Name", "value");
     EXPECT_EQ(detail.extra(), "Active Window: main, Name: value");
+}
+
+TEST_F(ErrorTest, AFactIsReadByItsName) {
+    HVErrDetails detail;
+    detail.add_extra("Active Window", "main");
+    detail.add_extra("Name", "first");
+    detail.add_extra("Name", "second");
+    EXPECT_EQ(detail.extra("Active Window"), "main");
+    EXPECT_EQ(detail.extra("Name"), "second");
+    EXPECT_EQ(detail.extra("Missing"), "");
+    EXPECT_EQ(detail.extra(), "Active Window: main, Name: first, Name: second");
+}
+
+// A refusal by the system ends its text in the system's reason and keeps
+// that reason as a fact of its own, whatever the text names before it; a
+// warning that gives none keeps no such fact.
+TEST_F(ErrorTest, ARefusalKeepsTheSystemsReasonAsAFact) {
+    const int status = report_refusal(HVErrC_FileWrite, ENOSPC, "a:1", "Could not write %s", "/notes/Prayers (copy)");
+    EXPECT_EQ(status_severity(status), 2);
+    EXPECT_EQ(manager()->current_code(), HVErrC_FileWrite);
+    EXPECT_EQ(manager()->current_message(0), "Could not write /notes/Prayers (copy) (No space left on device)");
+    EXPECT_EQ(manager()->current_extra(kSystemReasonExtra), "No space left on device");
+    EXPECT_EQ(manager()->current_detail()->extra(), "System Reason: No space left on device");
+    report_warning(HVErrC_FileWrite, "a:2", "Could not copy %s", "/notes/Prayers (copy)");
+    EXPECT_EQ(manager()->current_extra(kSystemReasonExtra), "");
+    manager()->clear_details();
+    EXPECT_EQ(manager()->current_extra(kSystemReasonExtra), "");
 }
 
 TEST_F(ErrorTest, DetailAspectsAndLocations) {

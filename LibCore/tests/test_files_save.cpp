@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
@@ -310,6 +311,13 @@ TEST_P(FaultAtEveryCall, LeavesTheTargetWholeAndReportsExactly) {
         const int status = row.severity == kError ? savetest::error(row.code) : warning(row.code);
         EXPECT_EQ(row.code == 0 ? 0 : status, result.status);
         EXPECT_EQ(message, result.message);
+        // A report that gives the system's reason keeps it as its fact too;
+        // one that wraps another's gives none of its own.
+        const std::string reason = std::strerror(row.error);
+        const std::string given = " (" + reason + ")";
+        const bool givesReason =
+            message.size() >= given.size() && message.compare(message.size() - given.size(), given.size(), given) == 0;
+        EXPECT_EQ(givesReason ? reason : "", result.reason);
         EXPECT_EQ(row.takesEffect ? s.after : s.before, observed);
         std::vector<std::string> filesAfter = files_below(m_dir);
         EXPECT_FALSE(has_temporary(filesAfter)) << seam.sequence();
@@ -697,7 +705,7 @@ class SaveMisuse : public savetest::SaveTest, public ::testing::WithParamInterfa
 TEST_P(SaveMisuse, IsReportedAndChangesNothingElse) {
     const MisuseCase& c = GetParam();
     ASSERT_TRUE(hvtest::write_file(path("t.txt"), kOld));
-    Reported result{0, ""};
+    Reported result{0, "", ""};
     {
         HVSaveFile save(path("t.txt"));
         result = reported([&] { return c.steps(save); });

@@ -39,14 +39,14 @@ int keep_aside(const std::string& file, const std::string& ending, std::string& 
     return HVErrC_ok;
 }
 
-// The system's own reason for a refusal: the last parenthesised part of its
-// report's first line, as the file functions give it, else that whole line.
+// The system's own reason for a refusal, as the file functions keep it with
+// their report, else the report's first line: read out of the text, a name
+// that ends in a parenthesised part would pass for the reason.
 std::string system_reason() {
+    const std::string reason = HVError::instance()->current_extra(kSystemReasonExtra);
+    if (!reason.empty()) return reason;
     const std::string report = HVError::instance()->current_message(0);
-    const std::string line = report.substr(0, report.find('\n'));
-    const size_t open = line.rfind(" (");
-    if (open == std::string::npos || line.back() != ')') return line;
-    return line.substr(open + 2, line.size() - open - 3);
+    return report.substr(0, report.find('\n'));
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ const char* const kAutoSaved = "Auto-Saved";
 
 const std::vector<std::string>& recent_files() { return HVApplication::instance()->recent_files(); }
 
+// What a refused open tells before the system's reason.
+std::string could_not_open(const std::string& file) { return "Could not open the file " + file; }
+
 }  // namespace
 
 // The last of the names a file is kept aside under (".bad", ".bad1", ...)
@@ -174,7 +177,7 @@ void HVDBLoadQt::load_step4() {
         load_step5();
         return;
     }
-    if (told_refused(status, "Could not open the file " + m_fileName) || stopped(status)) return;
+    if (told_refused(status, could_not_open(m_fileName)) || stopped(status)) return;
     ask_locked_file();
 }
 
@@ -203,6 +206,9 @@ void HVDBLoadQt::lock_choice(string answer) {
         load_step5();
         return;
     }
+    // The lock taken over could not be made anew (a full disk, a locked
+    // file): told as any refused open is.
+    if (told_refused(status, could_not_open(m_fileName))) return;
     // A live holder keeps its lock: the file is opened read-only, which
     // changes nothing of the holder's.
     if (HVError::instance()->current_code() != HVErrC_FileOpen) {

@@ -139,8 +139,7 @@ int HVDBFileStore::keep_aside_as(const std::string& file, const std::string& nam
 
 int HVDBFileStore::remove(const std::string& path) {
     if (HVIosSeam::current().unlink(path.c_str()) == 0 || errno == ENOENT) return HVErrC_ok;
-    return report_warning(HVErrC_FileDelete, HV_LOCATION, "Could not delete %s (%s)", path.c_str(),
-                          std::strerror(errno));
+    return report_refusal(HVErrC_FileDelete, errno, HV_LOCATION, "Could not delete %s", path.c_str());
 }
 
 // The file a path names (links followed); false when there is none.
@@ -257,8 +256,7 @@ int HVDBFileStore::rotate_backups(const std::string& file, int count) {
     const std::string companions = companion_path(file);
     const std::string folder = companions.substr(0, companions.rfind('/'));
     if (!HVIosSeam::current().make_folders(folder, kPrivateFolderMode))
-        return report_warning(HVErrC_FileCreate, HV_LOCATION, "Could not create %s (%s)", folder.c_str(),
-                              std::strerror(errno));
+        return report_refusal(HVErrC_FileCreate, errno, HV_LOCATION, "Could not create %s", folder.c_str());
     for (int n = count - 1; n >= 0; --n) {
         const std::string source = n == 0 ? m_previous : companions + backup_ending(n - 1);
         if (!file_exists(source)) continue;

@@ -159,11 +159,12 @@ TEST_F(FileTest, ExportWritesTheObjectText) {
 }
 
 // The texts of the error dialogs that a command writing into the folder
-// showed, each answered OK, while the folder's files refuse from the
-// occurrence-th call of the refusal's kind (a full disk at the first: the
-// disk, filled for the command and emptied after).
+// showed, each answered OK (after the boxes answered before them), while the
+// folder's files refuse from the occurrence-th call of the refusal's kind (a
+// full disk at the first: the disk, filled for the command and emptied after).
 std::vector<std::string> refused_from(const hvtest::SaveRefusal& r, int occurrence, const std::string& folder,
-                                      const hvtest::FullDisk& disk, const std::function<void()>& command) {
+                                      const hvtest::FullDisk& disk, const std::function<void()>& command,
+                                      const std::vector<ModalAnswerer::Answer>& before = {}) {
     EXPECT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
     std::unique_ptr<HVFolderTestIosSeam> refusing;
     if (r.full_disk() && occurrence == 1) {
@@ -172,7 +173,7 @@ std::vector<std::string> refused_from(const hvtest::SaveRefusal& r, int occurren
         refusing.reset(new HVFolderTestIosSeam(folder));
         refusing->fail_kind_from(r.call, r.error, occurrence);
     }
-    hvguitest::AnsweredErrorDialog dialog;
+    hvguitest::AnsweredErrorDialog dialog(before);
     dialog.run([&] {
         command();
         // What the dialog's OK queued has run by then.
@@ -283,21 +284,26 @@ INSTANTIATE_TEST_SUITE_P(Refused, RefusedSaveAsTest, ::testing::ValuesIn(hvtest:
 // A File > New that the disk or its folder refuses: at the lock beside the
 // new file (the first call of the refusal's kind), or at the file itself once
 // the lock is made (the second; a write of the file goes through no path the
-// folder's seam sees, so a full disk is met at the lock only).
+// folder's seam sees, so a full disk is met at the lock only). The folder's
+// name may end in a parenthesised part, as the system's reason does in the
+// report, also on the first line of a name that goes on after a line break.
 struct NewRefusal {
     const char* name;
     hvtest::SaveRefusal refusal;
     int occurrence;
+    const char* folder;
 };
 
 void PrintTo(const NewRefusal& r, std::ostream* out) { *out << r.name; }
 
 const NewRefusal kNewRefusals[] = {
-    {"OnAFullDisk", hvtest::kSaveRefusals[0], 1},
-    {"OfALockedFile", hvtest::kSaveRefusals[1], 1},
-    {"InAReadOnlyFolder", hvtest::kSaveRefusals[2], 1},
-    {"OfAFileLockedOnceTheLockIsMade", hvtest::kSaveRefusals[1], 2},
-    {"InAFolderReadOnlyOnceTheLockIsMade", hvtest::kSaveRefusals[2], 2},
+    {"OnAFullDisk", hvtest::kSaveRefusals[0], 1, "elsewhere"},
+    {"OfALockedFile", hvtest::kSaveRefusals[1], 1, "elsewhere"},
+    {"InAReadOnlyFolder", hvtest::kSaveRefusals[2], 1, "elsewhere"},
+    {"OfAFileLockedOnceTheLockIsMade", hvtest::kSaveRefusals[1], 2, "elsewhere"},
+    {"InAFolderReadOnlyOnceTheLockIsMade", hvtest::kSaveRefusals[2], 2, "elsewhere"},
+    {"InAReadOnlyFolderNamedWithAParenthesis", hvtest::kSaveRefusals[2], 1, "Shared (old)"},
+    {"InAReadOnlyFolderWhoseFirstLineEndsInAParenthesis", hvtest::kSaveRefusals[2], 1, "Shared (old)\nnotes"},
 };
 
 class RefusedNewTest : public FileTest, public ::testing::WithParamInterface<NewRefusal> {};
@@ -314,7 +320,7 @@ TEST_P(RefusedNewTest, IsToldAndTheFileIsNotAmongTheRecentFiles) {
     // An earlier test's request to end the program would close every dialog at once.
     dbwintest::forget_exit_request();
     std::unique_ptr<TestDBWindow> other = open_window();
-    const std::string folder = (r.full_disk() ? disk.folder() : m_folder) + "/elsewhere";
+    const std::string folder = (r.full_disk() ? disk.folder() : m_folder) + "/" + GetParam().folder;
     const std::string target = folder + "/new.hvprayer";
     TestDBWindow window;
     const std::vector<std::string> texts = refused_from(
@@ -371,17 +377,34 @@ TEST_F(FileTest, ANewFileOverOneAnotherCopyHoldsIsToldAndNotMade) {
 
 // A second file whose lock the disk or its folder refuses: a full disk, a
 // locked file (a read-only folder has the lock in the user's own companion
-// folder, which opens the file).
-const hvtest::SaveRefusal kOpenRefusals[] = {hvtest::kSaveRefusals[0], hvtest::kSaveRefusals[1]};
+// folder, which opens the file). Or the lock of a file that names no holder,
+// answered "Open Anyway": that lock is moved aside (one call of each kind)
+// and made anew, which a locked file refuses at the second rename.
+struct OpenRefusal {
+    const char* name;
+    hvtest::SaveRefusal refusal;
+    int occurrence;
+    bool openAnyway;
+};
 
-class RefusedOpenTest : public RefusedWriteTest {};
+void PrintTo(const OpenRefusal& r, std::ostream* out) { *out << r.name; }
+
+const OpenRefusal kOpenRefusals[] = {
+    {"OnAFullDisk", hvtest::kSaveRefusals[0], 1, false},
+    {"OfALockedFile", hvtest::kSaveRefusals[1], 1, false},
+    {"AfterOpenAnywayOnAFullDisk", hvtest::kSaveRefusals[0], 1, true},
+    {"AfterOpenAnywayOfALockedFile", hvtest::kSaveRefusals[1], 2, true},
+};
+
+class RefusedOpenTest : public FileTest, public ::testing::WithParamInterface<OpenRefusal> {};
 
 // File > Open of a second file whose lock is refused is told in words (the
-// file and the system's reason), and the program goes on: nothing is loaded
-// in the window it was chosen in, no lock is left, and the file open in the
-// other window stays open and takes an edit and a save.
+// file and the system's reason), once, and the program goes on: nothing is
+// loaded in the window it was chosen in, no lock is left, and the file open
+// in the other window stays open and takes an edit and a save.
 TEST_P(RefusedOpenTest, IsToldAndTheProgramGoesOn) {
-    const hvtest::SaveRefusal& r = GetParam();
+    const hvtest::SaveRefusal& r = GetParam().refusal;
+    const bool openAnyway = GetParam().openAnyway;
     hvtest::FullDisk disk("opendisk", "256k");
     if (r.full_disk() && !disk.skip_reason().empty()) GTEST_SKIP() << disk.skip_reason();
     // An earlier test's request to end the program would close every dialog at once.
@@ -390,13 +413,31 @@ TEST_P(RefusedOpenTest, IsToldAndTheProgramGoesOn) {
     const std::string folder = (r.full_disk() ? disk.folder() : m_folder) + "/elsewhere";
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
     const std::string target = dbwintest::make_database_file(folder, "second.hvprayer", 1);
+    std::string asked;
+    std::vector<ModalAnswerer::Answer> answers;
+    if (openAnyway) {
+        // A lock left by a program killed while it made it: it names no holder.
+        ASSERT_TRUE(hvtest::write_file(target + ".dblock", ""));
+        answers.push_back(press(2, &asked));
+    }
     TestDBWindow window;
-    const std::vector<std::string> texts = refused_in(folder, disk, [&] { window.file_open_selected(target); });
+    const std::vector<std::string> texts = refused_from(
+        r, GetParam().occurrence, folder, disk,
+        [&] {
+            window.file_open_selected(target);
+            // An answer is taken once its question has closed.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window.findChild<HVDBLoadQt*>(); }, hvtest::kEventWaitMs));
+        },
+        answers);
     EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
+    if (openAnyway) {
+        EXPECT_EQ(asked, "Load File|" + target + " is locked by another copy of the program.  Do you want to:");
+    }
     const std::vector<std::string> told = {"Could not open the file " + target + "\n" + std::strerror(r.error)};
     EXPECT_EQ(texts, told);
     EXPECT_FALSE(window.db()->is_loaded());
-    // The file alone is in its folder: no lock, nothing made beside it.
+    // The file alone is in its folder: no lock (a lock that named no holder
+    // went), nothing made beside it.
     EXPECT_EQ(entries_in(folder), QStringList{"second.hvprayer"});
     expect_the_other_file_saves(other);
     // A dialog that ended the program asks no later event loop to end.
@@ -404,7 +445,7 @@ TEST_P(RefusedOpenTest, IsToldAndTheProgramGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Refused, RefusedOpenTest, ::testing::ValuesIn(kOpenRefusals),
-                         [](const ::testing::TestParamInfo<hvtest::SaveRefusal>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<OpenRefusal>& info) { return info.param.name; });
 
 TEST_F(FileTest, ClosingWithAutoSaveSavesAndClosesAtOnce) {
     std::unique_ptr<TestDBWindow> window = open_window();
