@@ -3,6 +3,7 @@
 // open file and the end of the program.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibCore/fileutils/standardfolders.h"
 #include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/store/hvdbfilestore.h"
@@ -288,9 +289,10 @@ INSTANTIATE_TEST_SUITE_P(Refused, RefusedSaveAsTest, ::testing::ValuesIn(hvtest:
 // folder's seam sees, so a full disk is met at the lock only). The folder's
 // name may end in a parenthesised part, as the system's reason does in the
 // report, also on the first line of a name that goes on after a line break.
-// Or a new file whose name is a link going round, which the system will not
-// follow.
-enum class NewRefused { InItsFolder, AtLinksGoingRound };
+// Or a new file in a folder not there yet, whose lock goes in the user's own
+// folder of companion files, where the lock's folder cannot be made. Or a new
+// file whose name is a link going round, which the system will not follow.
+enum class NewRefused { InItsFolder, AtItsLockFolder, AtLinksGoingRound };
 
 struct NewRefusal {
     const char* name;
@@ -310,6 +312,10 @@ const NewRefusal kNewRefusals[] = {
     {"InAFolderReadOnlyOnceTheLockIsMade", hvtest::kSaveRefusals[2], 2, "elsewhere"},
     {"InAReadOnlyFolderNamedWithAParenthesis", hvtest::kSaveRefusals[2], 1, "Shared (old)"},
     {"InAReadOnlyFolderWhoseFirstLineEndsInAParenthesis", hvtest::kSaveRefusals[2], 1, "Shared (old)\nnotes"},
+    {"WhoseLockFolderIsOnAFullDisk", {"OnAFullDisk", HVIosSeam::MakeFolder, ENOSPC}, 1, "notyet",
+     NewRefused::AtItsLockFolder},
+    {"WhoseLockFolderIsInAReadOnlyFolder", {"InAReadOnlyFolder", HVIosSeam::MakeFolder, EACCES}, 1, "notyet",
+     NewRefused::AtItsLockFolder},
     // Met in no call of the seam: the links are read before any.
     {"ThroughLinksGoingRound", {"OfLinksGoingRound", HVIosSeam::Open, ELOOP}, 0, "elsewhere",
      NewRefused::AtLinksGoingRound},
@@ -338,9 +344,10 @@ TEST_P(RefusedNewTest, IsToldAndTheFileIsNotAmongTheRecentFiles) {
         ASSERT_EQ(::symlink("round.hvprayer", target.c_str()), 0);
         ASSERT_EQ(::symlink("new.hvprayer", round.c_str()), 0);
     }
+    const std::string refusing = where == NewRefused::AtItsLockFolder ? standard_scratch_dir() : folder;
     TestDBWindow window;
     const std::vector<std::string> texts = refused_from(
-        r, GetParam().occurrence, folder, disk, [&] { window.file_new_selected(target); });
+        r, GetParam().occurrence, refusing, disk, [&] { window.file_new_selected(target); });
     EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
     const std::vector<std::string> told = {target + " could not be created:\n" + std::strerror(r.error)};
     EXPECT_EQ(texts, told);
