@@ -140,8 +140,10 @@ int check_target(const std::string& target, const std::string& real, int linkErr
                               "%s is a link in a folder others can write to, and the file it leads to is another "
                               "user's; it is not followed.",
                               target.c_str());
+    // Links the system will not follow (a loop) name no file: a fault of the
+    // name, never a file held open elsewhere.
     if (linkError != 0)
-        return report_refusal(HVErrC_FileOpen, linkError, HV_LOCATION, "Could not follow the links of %s",
+        return report_refusal(HVErrC_FileName, linkError, HV_LOCATION, "Could not follow the links of %s",
                               target.c_str());
     struct stat status;
     const int found = shared ? ::lstat(real.c_str(), &status) : ::stat(real.c_str(), &status);

@@ -497,7 +497,7 @@ const std::vector<RefusalCase>& refusal_cases() {
              ::symlink("b", (d + "/a").c_str());
              ::symlink("a", (d + "/b").c_str());
          },
-         "a", HVErrC_FileOpen, "Could not follow the links of {T} (Too many levels of symbolic links)"},
+         "a", HVErrC_FileName, "Could not follow the links of {T} (Too many levels of symbolic links)"},
         {"BelowAFile", [](const std::string& d) { hvtest::write_file(d + "/plain", "x"); }, "plain/target.txt",
          HVErrC_FileCreate, "Could not create {D}/plain (Not a directory)"},
     };

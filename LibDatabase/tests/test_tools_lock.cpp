@@ -1,6 +1,5 @@
 // The database lock file between processes: a child process holds the lock,
 // alive or killed, and this one asks for it with and without force.
-#include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hviosseam.h"
@@ -238,16 +237,22 @@ TEST_F(LockFileTest, ALinkToTheFileMeetsTheSameLock) {
     EXPECT_EQ(lock.lock_file_name(), lock_path());
 }
 
-// A file whose folder is not there (yet) is locked in the companion folder.
-TEST_F(LockFileTest, AFolderThatCannotBeMadeIsAnError) {
+// A file whose folder is not there (yet) is locked in the companion folder;
+// one that cannot be made is refused with the system's reason, as a full disk
+// or a read-only folder is: no fault of the program's.
+TEST_F(LockFileTest, AFolderThatCannotBeMadeIsRefused) {
     file = directory_part(file) + "missing/Prayer.hvprayer";
     const std::string companionLock = companion_file_path(file) + ".dblock";
     const std::string folder = directory_part(companionLock);
     ASSERT_EQ(make_directory(directory_part(folder.substr(0, folder.size() - 1)), true), HVErrC_ok);
     ASSERT_TRUE(hvtest::write_file(folder.substr(0, folder.size() - 1), "in the way"));
     HVLockFile lock;
-    const HVErrDetails refused = hvtest::thrown_detail([&] { lock.lock(file, false); });
-    EXPECT_EQ(refused.message(0), "Could not create " + folder);
+    const int status = lock.lock(file, false);
+    EXPECT_EQ(status_severity(status), 2);
+    EXPECT_EQ(HVError::instance()->current_code(), HVErrC_FileCreate);
+    EXPECT_EQ(HVError::instance()->current_message(0),
+              "Could not create " + folder.substr(0, folder.size() - 1) + " (Not a directory)");
+    EXPECT_EQ(HVError::instance()->current_extra(kSystemReasonExtra), "Not a directory");
     EXPECT_EQ(lock.file_name(), file);
     EXPECT_EQ(lock.lock_file_name(), companionLock);
 }

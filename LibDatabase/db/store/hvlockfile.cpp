@@ -152,7 +152,8 @@ int HVLockFile::lock(const std::string& fileName, bool force) {
     release();
     m_fileName = fileName;
     m_lockFileName = lock_path_of(fileName);
-    if (is_error(make_directory(directory_part(m_lockFileName), true))) return trace_error(HV_LOCATION);
+    // The save of the lock makes its folder: a folder it cannot make (a full
+    // disk, a read-only parent) is refused with the system's reason.
     int status = create();
     if (status != HVErrC_FileOpen || !force) return status;
     // Open Anyway: a lock that names no holder is nobody's to keep.

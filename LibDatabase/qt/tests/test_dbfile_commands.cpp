@@ -3,6 +3,7 @@
 // open file and the end of the program.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibCore/fileutils/standardfolders.h"
 #include "LibDatabase/db/hvdbchanges.h"
 #include "LibDatabase/db/journal/hvdbsession.h"
 #include "LibDatabase/db/store/hvdbfilestore.h"
@@ -161,7 +162,8 @@ TEST_F(FileTest, ExportWritesTheObjectText) {
 // The texts of the error dialogs that a command writing into the folder
 // showed, each answered OK (after the boxes answered before them), while the
 // folder's files refuse from the occurrence-th call of the refusal's kind (a
-// full disk at the first: the disk, filled for the command and emptied after).
+// full disk at the first: the disk, filled for the command and emptied after;
+// none at all, 0: what the caller made in the folder refuses by itself).
 std::vector<std::string> refused_from(const hvtest::SaveRefusal& r, int occurrence, const std::string& folder,
                                       const hvtest::FullDisk& disk, const std::function<void()>& command,
                                       const std::vector<ModalAnswerer::Answer>& before = {}) {
@@ -169,7 +171,7 @@ std::vector<std::string> refused_from(const hvtest::SaveRefusal& r, int occurren
     std::unique_ptr<HVFolderTestIosSeam> refusing;
     if (r.full_disk() && occurrence == 1) {
         EXPECT_TRUE(disk.fill());
-    } else {
+    } else if (occurrence > 0) {
         refusing.reset(new HVFolderTestIosSeam(folder));
         refusing->fail_kind_from(r.call, r.error, occurrence);
     }
@@ -287,11 +289,17 @@ INSTANTIATE_TEST_SUITE_P(Refused, RefusedSaveAsTest, ::testing::ValuesIn(hvtest:
 // folder's seam sees, so a full disk is met at the lock only). The folder's
 // name may end in a parenthesised part, as the system's reason does in the
 // report, also on the first line of a name that goes on after a line break.
+// Or a new file in a folder not there yet, whose lock goes in the user's own
+// folder of companion files, where the lock's folder cannot be made. Or a new
+// file whose name is a link going round, which the system will not follow.
+enum class NewRefused { InItsFolder, AtItsLockFolder, AtLinksGoingRound };
+
 struct NewRefusal {
     const char* name;
     hvtest::SaveRefusal refusal;
     int occurrence;
     const char* folder;
+    NewRefused where = NewRefused::InItsFolder;
 };
 
 void PrintTo(const NewRefusal& r, std::ostream* out) { *out << r.name; }
@@ -304,6 +312,13 @@ const NewRefusal kNewRefusals[] = {
     {"InAFolderReadOnlyOnceTheLockIsMade", hvtest::kSaveRefusals[2], 2, "elsewhere"},
     {"InAReadOnlyFolderNamedWithAParenthesis", hvtest::kSaveRefusals[2], 1, "Shared (old)"},
     {"InAReadOnlyFolderWhoseFirstLineEndsInAParenthesis", hvtest::kSaveRefusals[2], 1, "Shared (old)\nnotes"},
+    {"WhoseLockFolderIsOnAFullDisk", {"OnAFullDisk", HVIosSeam::MakeFolder, ENOSPC}, 1, "notyet",
+     NewRefused::AtItsLockFolder},
+    {"WhoseLockFolderIsInAReadOnlyFolder", {"InAReadOnlyFolder", HVIosSeam::MakeFolder, EACCES}, 1, "notyet",
+     NewRefused::AtItsLockFolder},
+    // Met in no call of the seam: the links are read before any.
+    {"ThroughLinksGoingRound", {"OfLinksGoingRound", HVIosSeam::Open, ELOOP}, 0, "elsewhere",
+     NewRefused::AtLinksGoingRound},
 };
 
 class RefusedNewTest : public FileTest, public ::testing::WithParamInterface<NewRefusal> {};
@@ -315,6 +330,7 @@ class RefusedNewTest : public FileTest, public ::testing::WithParamInterface<New
 // stays open and takes an edit and a save.
 TEST_P(RefusedNewTest, IsToldAndTheFileIsNotAmongTheRecentFiles) {
     const hvtest::SaveRefusal& r = GetParam().refusal;
+    const NewRefused where = GetParam().where;
     hvtest::FullDisk disk("newdisk", "256k");
     if (r.full_disk() && !disk.skip_reason().empty()) GTEST_SKIP() << disk.skip_reason();
     // An earlier test's request to end the program would close every dialog at once.
@@ -322,17 +338,29 @@ TEST_P(RefusedNewTest, IsToldAndTheFileIsNotAmongTheRecentFiles) {
     std::unique_ptr<TestDBWindow> other = open_window();
     const std::string folder = (r.full_disk() ? disk.folder() : m_folder) + "/" + GetParam().folder;
     const std::string target = folder + "/new.hvprayer";
+    const std::string round = folder + "/round.hvprayer";
+    if (where == NewRefused::AtLinksGoingRound) {
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+        ASSERT_EQ(::symlink("round.hvprayer", target.c_str()), 0);
+        ASSERT_EQ(::symlink("new.hvprayer", round.c_str()), 0);
+    }
+    const std::string refusing = where == NewRefused::AtItsLockFolder ? standard_scratch_dir() : folder;
     TestDBWindow window;
     const std::vector<std::string> texts = refused_from(
-        r, GetParam().occurrence, folder, disk, [&] { window.file_new_selected(target); });
+        r, GetParam().occurrence, refusing, disk, [&] { window.file_new_selected(target); });
     EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
     const std::vector<std::string> told = {target + " could not be created:\n" + std::strerror(r.error)};
     EXPECT_EQ(texts, told);
     EXPECT_FALSE(window.db()->is_loaded());
     const std::vector<std::string>& recent = HVApplication::instance()->recent_files();
     EXPECT_EQ(std::find(recent.begin(), recent.end(), target), recent.end()) << ::testing::PrintToString(recent);
-    // Nothing is left in the folder: neither the file nor its lock.
+    // Nothing is left in the folder: neither the file nor its lock (links
+    // going round are no entries to list, and stay as they were).
     EXPECT_EQ(entries_in(folder), QStringList());
+    if (where == NewRefused::AtLinksGoingRound) {
+        EXPECT_EQ(QFileInfo(QString::fromStdString(target)).symLinkTarget(), QString::fromStdString(round));
+        EXPECT_EQ(QFileInfo(QString::fromStdString(round)).symLinkTarget(), QString::fromStdString(target));
+    }
     expect_the_other_file_saves(other);
     // A dialog that ended the program asks no later event loop to end (the
     // loop that takes the request closes the open files).
