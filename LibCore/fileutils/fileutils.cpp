@@ -16,7 +16,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -148,18 +147,15 @@ int make_directory(const std::string& path, bool existingAllowed) {
         return report_warning(HVErrC_FileExists, HV_LOCATION, "%s already exists", path.c_str());
     }
     if (!HVIosSeam::current().make_folders(clean_path(path, true), kUserOnlyFolder))
-        return report_error(HVErrC_FileCreate, HV_LOCATION, "Could not create %s", path.c_str());
+        return report_refusal(HVErrC_FileCreate, errno, HV_LOCATION, "Could not create %s", path.c_str());
     return HVErrC_ok;
 }
 
 int delete_file(const std::string& path, bool mustExist) {
     const std::string file = platform_path(path);
     if (is_regular_file(file)) {
-        if (HVIosSeam::current().unlink(file.c_str()) != 0) {
-            const int error = errno;
-            return report_error(HVErrC_FileDelete, HV_LOCATION, "Could not delete %s (error %d - %s)", path.c_str(),
-                                error, std::strerror(error));
-        }
+        if (HVIosSeam::current().unlink(file.c_str()) != 0)
+            return report_refusal(HVErrC_FileDelete, errno, HV_LOCATION, "Could not delete %s", path.c_str());
     } else if (mustExist) {
         return report_error(HVErrC_FileNotExist, HV_LOCATION, "The file %s does not exist.", path.c_str());
     }

@@ -32,9 +32,12 @@ bool directory_exists(const std::string& path);
 // The last modification time as local time; end of time when there is no file.
 HVDate file_modified_time(const std::string& path);
 
-// Makes the folder and its missing parents (readable by the user only).
+// Makes the folder and its missing parents (readable by the user only). A
+// folder the system will not make (a full disk, a read-only parent) is
+// refused with the system's reason.
 int make_directory(const std::string& path, bool existingAllowed);
-// A missing file is an error only when it must exist.
+// A missing file is an error only when it must exist. A file the system
+// will not delete (a read-only folder or disk) is refused with its reason.
 int delete_file(const std::string& path, bool mustExist);
 // An overwritten target is replaced in one step (a temporary file beside it is
 // renamed over it), so a failure leaves the old target whole; a success is on

@@ -43,7 +43,12 @@ HVLog::HVLog() { init(); }
 HVLog::~HVLog() = default;
 
 void HVLog::init() {
-    make_directory(logs_dir(), true);
+    {
+        // A log folder that cannot be made leaves the program without its
+        // log, not without its start: nothing to report.
+        const HVErrorSilence quiet;
+        make_directory(logs_dir(), true);
+    }
     m_trimmedLogs.clear();
     m_lastTrimTime = HVDate::now();
 }

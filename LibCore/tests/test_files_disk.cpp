@@ -148,13 +148,15 @@ TEST_F(FilesDisk, MakeDirectoryReportsAnExistingFolderWhenNotAllowed) {
     EXPECT_EQ(m_dir + " already exists", result.message);
 }
 
+// The system's refusal, no fault of the program's: told with its reason.
 TEST_F(FilesDisk, MakeDirectoryFailsBelowARegularFile) {
     ASSERT_TRUE(hvtest::write_file(path("plain"), "x"));
     const std::string below = path("plain/sub");
-    EXPECT_THROW(make_directory(below, true), HVErrDetails);
-    const Outcome result = outcome_of([&] { return make_directory(below, true); });
-    EXPECT_EQ(300000 + HVErrC_FileCreate, result.status);
-    EXPECT_EQ("Could not create " + below, result.message);
+    EXPECT_EQ(200000 + HVErrC_FileCreate, make_directory(below, true));
+    EXPECT_EQ(2, HVError::instance()->current_detail()->severity());
+    EXPECT_EQ("Could not create " + below + " (Not a directory)", HVError::instance()->current_message(0));
+    EXPECT_EQ("Not a directory", HVError::instance()->current_extra(kSystemReasonExtra));
+    HVError::instance()->clear_details();
 }
 
 TEST_F(FilesDisk, DeleteFileOfAMissingFile) {
@@ -171,8 +173,8 @@ TEST_F(FilesDiskAsUser, DeleteFileReportsAFileItCouldNotRemove) {
     ::chmod(m_dir.c_str(), 0500);
     const Outcome result = as_user([&] { return delete_file(path("a.txt"), false); });
     ::chmod(m_dir.c_str(), 0700);
-    EXPECT_EQ(300000 + HVErrC_FileDelete, result.status);
-    EXPECT_EQ("Could not delete " + path("a.txt") + " (error 13 - Permission denied)", result.message);
+    EXPECT_EQ(200000 + HVErrC_FileDelete, result.status);
+    EXPECT_EQ("Could not delete " + path("a.txt") + " (Permission denied)", result.message);
     EXPECT_TRUE(file_exists(path("a.txt")));
 }
 
@@ -182,8 +184,8 @@ TEST_F(FilesDisk, DeleteFileReportsAFileNoOneCanRemove) {
     const std::string kept = "/proc/self/status";
     if (!file_exists(kept)) GTEST_SKIP() << "no process file system";
     const Outcome result = outcome_of([&] { return delete_file(kept, true); });
-    EXPECT_EQ(300000 + HVErrC_FileDelete, result.status);
-    EXPECT_EQ(0u, result.message.find("Could not delete " + kept + " (error ")) << result.message;
+    EXPECT_EQ(200000 + HVErrC_FileDelete, result.status);
+    EXPECT_EQ(0u, result.message.find("Could not delete " + kept + " (")) << result.message;
     EXPECT_TRUE(file_exists(kept));
 }
 
@@ -228,8 +230,8 @@ const TransferCase kTransferCases[] = {
      "The directory {D} does not exist."},
     {"FolderIsAFile", true, kFolderIsFile, kNoTarget, true, false, 2, "The directory {D} does not exist.", 2,
      "The directory {D} does not exist."},
-    {"FolderCannotBeMade", true, kFolderIsFile, kNoTarget, true, true, 3, "Could not create {D}", 3,
-     "Could not create {D}"},
+    {"FolderCannotBeMade", true, kFolderIsFile, kNoTarget, true, true, 2, "Could not create {D} (Not a directory)", 2,
+     "Could not create {D} (Not a directory)"},
     {"TargetExists", true, kFolderThere, kTargetFile, false, false, 2, "The file {T} already exists.", 3,
      "The file {T} already exists."},
     {"TargetIsAFolder", true, kFolderThere, kTargetFolder, true, false, 2, "Could not copy {S} to {T}", 3,

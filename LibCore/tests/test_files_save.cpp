@@ -204,8 +204,8 @@ const std::vector<FaultScenario>& fault_scenarios() {
           {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", true}}},
         {"MoveFileIntoMissingFolders", "in/source.txt", "new/deeper/target.txt", 0, false, false, move_file_run, "",
          kNew,
-         {{S::MakeFolder, EACCES, HVErrC_FileCreate, "Could not create {D}/", false, kError},
-          {S::MakeFolder, ENOSPC, HVErrC_FileCreate, "Could not create {D}/", false, kError},
+         {{S::MakeFolder, EACCES, HVErrC_FileCreate, "Could not create {D}/ (Permission denied)", false},
+          {S::MakeFolder, ENOSPC, HVErrC_FileCreate, "Could not create {D}/ (No space left on device)", false},
           {S::Rename, EIO, HVErrC_FileRename, "Could not rename {S} to {T}", false, kError},
           // The target's folder, the source's, then each folder that names
           // one the move made: the file has moved, but is not on disk.
@@ -215,8 +215,8 @@ const std::vector<FaultScenario>& fault_scenarios() {
           {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk", true, kError}}},
         {"CopyFileIntoMissingFolders", "source.txt", "new/deeper/target.txt", 0, false, false, copy_file_run, "",
          kNew,
-         {{S::MakeFolder, EACCES, HVErrC_FileCreate, "Could not create {D}/", false, kError},
-          {S::MakeFolder, ENOSPC, HVErrC_FileCreate, "Could not create {D}/", false, kError},
+         {{S::MakeFolder, EACCES, HVErrC_FileCreate, "Could not create {D}/ (Permission denied)", false},
+          {S::MakeFolder, ENOSPC, HVErrC_FileCreate, "Could not create {D}/ (No space left on device)", false},
           {S::Open, EACCES, HVErrC_FileWrite, "Could not copy {S} to {T}", false},
           {S::MakeTemporary, ENOSPC, HVErrC_FileWrite, "Could not copy {S} to {T}", false},
           {S::Read, EIO, HVErrC_FileWrite, "Could not copy {S} to {T}", false},

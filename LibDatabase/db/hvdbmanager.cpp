@@ -4,6 +4,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/error/hverrorsilence.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbchanges.h"
@@ -19,6 +20,7 @@ namespace {
 // make it shows when the file is opened.
 std::string data_folder_prefix() {
     const std::string folder = HVApplication::app_data_dir();
+    const HVErrorSilence quiet;
     make_directory(folder, true);
     return folder + "/";
 }

@@ -77,8 +77,13 @@ void HVDBLoadQt::create_choice(string answer) {
         // The file goes only under this window's lock: one that another copy
         // holds stays as it is.
         if (!locked_for_create()) return;
-        if (stopped(guarded_step([&] { return m_database->session()->delete_session_files(m_fileName); }, HV_LOCATION))) return;
-        if (stopped(guarded_step([&] { return delete_file(m_fileName, false); }, HV_LOCATION))) return;
+        // A file or session the system will not delete is told as a refused
+        // create: the old file stays and the program goes on.
+        const int deleted = guarded_step([&] {
+            const int status = m_database->session()->delete_session_files(m_fileName);
+            return is_error(status) ? status : delete_file(m_fileName, false);
+        }, HV_LOCATION);
+        if (told_refused(deleted, m_fileName + " could not be created:") || stopped(deleted)) return;
         create_locked();
     } else if (answer == "Quit#Shortcut:q") {
         failed();

@@ -164,16 +164,20 @@ TEST_F(FileTest, ExportWritesTheObjectText) {
 // folder's files refuse from the occurrence-th call of the refusal's kind (a
 // full disk at the first: the disk, filled for the command and emptied after;
 // none at all, 0: what the caller made in the folder refuses by itself).
+// A refusal that is not onward refuses that one call only.
 std::vector<std::string> refused_from(const hvtest::SaveRefusal& r, int occurrence, const std::string& folder,
                                       const hvtest::FullDisk& disk, const std::function<void()>& command,
-                                      const std::vector<ModalAnswerer::Answer>& before = {}) {
+                                      const std::vector<ModalAnswerer::Answer>& before = {}, bool onward = true) {
     EXPECT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
     std::unique_ptr<HVFolderTestIosSeam> refusing;
     if (r.full_disk() && occurrence == 1) {
         EXPECT_TRUE(disk.fill());
     } else if (occurrence > 0) {
         refusing.reset(new HVFolderTestIosSeam(folder));
-        refusing->fail_kind_from(r.call, r.error, occurrence);
+        if (onward)
+            refusing->fail_kind_from(r.call, r.error, occurrence);
+        else
+            refusing->fail_kind(r.call, r.error, occurrence);
     }
     hvguitest::AnsweredErrorDialog dialog(before);
     dialog.run([&] {
@@ -292,7 +296,9 @@ INSTANTIATE_TEST_SUITE_P(Refused, RefusedSaveAsTest, ::testing::ValuesIn(hvtest:
 // Or a new file in a folder not there yet, whose lock goes in the user's own
 // folder of companion files, where the lock's folder cannot be made. Or a new
 // file whose name is a link going round, which the system will not follow.
-enum class NewRefused { InItsFolder, AtItsLockFolder, AtLinksGoingRound };
+// Or a new file over an existing one, the overwrite agreed to, whose delete
+// the system refuses (that file only: the lock made beside it goes).
+enum class NewRefused { InItsFolder, AtItsLockFolder, AtLinksGoingRound, OverAnExistingFile };
 
 struct NewRefusal {
     const char* name;
@@ -319,6 +325,8 @@ const NewRefusal kNewRefusals[] = {
     // Met in no call of the seam: the links are read before any.
     {"ThroughLinksGoingRound", {"OfLinksGoingRound", HVIosSeam::Open, ELOOP}, 0, "elsewhere",
      NewRefused::AtLinksGoingRound},
+    {"OverAnExistingFileWhoseDeleteIsRefused", {"OfAFileNotToBeDeleted", HVIosSeam::Unlink, EACCES}, 1, "elsewhere",
+     NewRefused::OverAnExistingFile},
 };
 
 class RefusedNewTest : public FileTest, public ::testing::WithParamInterface<NewRefusal> {};
@@ -344,19 +352,37 @@ TEST_P(RefusedNewTest, IsToldAndTheFileIsNotAmongTheRecentFiles) {
         ASSERT_EQ(::symlink("round.hvprayer", target.c_str()), 0);
         ASSERT_EQ(::symlink("new.hvprayer", round.c_str()), 0);
     }
+    const bool over = where == NewRefused::OverAnExistingFile;
+    const std::string old = "old notes";
+    if (over) {
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+        ASSERT_TRUE(hvtest::write_file(target, old));
+    }
+    std::string asked;
+    std::vector<ModalAnswerer::Answer> before;
+    if (over) before.push_back(press(1, &asked));
     const std::string refusing = where == NewRefused::AtItsLockFolder ? standard_scratch_dir() : folder;
     TestDBWindow window;
     const std::vector<std::string> texts = refused_from(
-        r, GetParam().occurrence, refusing, disk, [&] { window.file_new_selected(target); });
+        r, GetParam().occurrence, refusing, disk,
+        [&] {
+            window.file_new_selected(target);
+            // The answer to the overwrite question runs the rest.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window.findChild<HVDBLoadQt*>(); }, hvtest::kEventWaitMs));
+        },
+        before, !over);
     EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
+    if (over) EXPECT_EQ(asked.rfind("Overrwrite File|The file " + target + " already exists.", 0), 0u) << asked;
     const std::vector<std::string> told = {target + " could not be created:\n" + std::strerror(r.error)};
     EXPECT_EQ(texts, told);
     EXPECT_FALSE(window.db()->is_loaded());
     const std::vector<std::string>& recent = HVApplication::instance()->recent_files();
     EXPECT_EQ(std::find(recent.begin(), recent.end(), target), recent.end()) << ::testing::PrintToString(recent);
     // Nothing is left in the folder: neither the file nor its lock (links
-    // going round are no entries to list, and stay as they were).
-    EXPECT_EQ(entries_in(folder), QStringList());
+    // going round are no entries to list, and stay as they were), but the
+    // existing file that could not be deleted, as it was.
+    EXPECT_EQ(entries_in(folder), over ? QStringList{"new.hvprayer"} : QStringList());
+    if (over) EXPECT_EQ(hvtest::read_file(target), old);
     if (where == NewRefused::AtLinksGoingRound) {
         EXPECT_EQ(QFileInfo(QString::fromStdString(target)).symLinkTarget(), QString::fromStdString(round));
         EXPECT_EQ(QFileInfo(QString::fromStdString(round)).symLinkTarget(), QString::fromStdString(target));

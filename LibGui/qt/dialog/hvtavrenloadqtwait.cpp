@@ -8,6 +8,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hverrorcodes.h"
+#include "LibCore/error/hverrorsilence.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibGui/qt/dialog/hvfileselectqt.h"
@@ -103,7 +104,11 @@ void HVTavrenLoadQt::confirm_transfer_file(string path) {
 
 void HVTavrenLoadQt::google_drive() {
     begin_wait();
-    make_directory(HVGCloudService::cache_folder(), true);
+    {
+        // The cache tells its own refusal when a copy is kept in it.
+        const HVErrorSilence quiet;
+        make_directory(HVGCloudService::cache_folder(), true);
+    }
     Places& drive = places();
     const bool token = drive.has_access_token();
     if (guard_slot([&drive, token] { return drive.sign_in(token); }, HV_LOCATION) >= 2) return;
