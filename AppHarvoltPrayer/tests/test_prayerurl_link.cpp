@@ -67,6 +67,25 @@ TEST(PrayerLink, AnActInAnotherWindowOfTheProgramMarksNothing) {
     link.program.window()->ui().centralwidget->close_all();
 }
 
+// The screen a link opens has the keyboard: the person's first keys, pressed
+// wherever the keyboard is, reach it without a Tab or a click first.
+TEST(PrayerLink, TheScreenALinkOpensTakesTheFirstKeys) {
+    LinkScreen link("prayerlinkkeys");
+    HVDPrayerPrayQt* screen = link.open();
+    ASSERT_NE(screen, nullptr);
+    PrayerMainQt* window = link.program.window();
+    ASSERT_TRUE(QTest::qWaitFor([window] { return window->isActiveWindow(); }, hvtest::kEventWaitMs));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus == screen || screen->isAncestorOf(focus))
+        << "focus on " << focus->objectName().toStdString() << " " << focus->metaObject()->className();
+    QTest::keyClick(focus, Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([screen] { return screen->allow_next(); }, hvtest::kEventWaitMs));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([window] { return urltest::top_screen(window) == nullptr; }, hvtest::kEventWaitMs));
+    window->ui().centralwidget->close_all();
+}
+
 TEST(PrayerLink, PrayAllWithNoDelayMarksNothingUntilAKey) {
     roadtest::Program program;
     hvguitest::WindowSettings settings("prayerlink");
