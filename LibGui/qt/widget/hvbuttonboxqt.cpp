@@ -2,6 +2,7 @@
 #include "LibGui/qt/widget/hvbuttonboxqt.h"
 
 #include "LibCore/debug/hvdump.h"
+#include "LibGui/qt/dialog/hvdialogpartsqt.h"
 #include "LibGui/qt/widget/hvbuttonqt.h"
 #include "LibGui/qt/widget/hvlineeditqt.h"
 #include "LibGui/qt/window/hvwindow.h"
@@ -188,6 +189,8 @@ QLineEdit* HVButtonBoxQt::add_line_edit(const std::string& toolTip, bool atStart
     if (m_linkedBox != nullptr)
         m_linkedBox->add_line_edit(toolTip, atStart, separate, text, textChangedSlot, returnPressedSlot, receiver);
     place_button(edit, toolTip, atStart, separate);
+    // A field in a bar has no label beside it: its tip is what a screen reader says.
+    edit->setAccessibleName(plain_first_line(edit->toolTip()));
     return edit;
 }
 
