@@ -114,7 +114,9 @@ TEST(TextRelease, OnlyAPositionFartherIntoTheTextGivesMore) {
         const std::size_t first = release.released();
         release.passed(c.secondMiB == kElsewhere ? other.data() + other.size() : begin + c.secondMiB * kMiB);
         EXPECT_EQ(release.released() > first, c.secondGivesMore) << c.name;
-        if (c.textBytes < 2 * kMiB) EXPECT_EQ(text, original) << c.name;
+        if (c.textBytes < 2 * kMiB) {
+            EXPECT_EQ(text, original) << c.name;
+        }
     }
 }
 

@@ -286,7 +286,9 @@ TEST(FileLoad, ALargeFileIsReadWholeWithOrWithoutASessionThatCannotBeReplayed) {
     for (const bool badSession : {false, true}) {
         DatabaseFile file(badSession ? "load_large_bad_session" : "load_large", text);
         const std::string session = "HVDatabase:7685\n!Version!0\n@O:\n{HVNoSuchClass\n}\n";
-        if (badSession) ASSERT_TRUE(make_file(file.companion(".bpu"), session));
+        if (badSession) {
+            ASSERT_TRUE(make_file(file.companion(".bpu"), session));
+        }
         HVDatabase database("HarvoltTest");
         const int status = open_file(database, file.path);
         EXPECT_EQ(status_severity(status), badSession ? 2 : 0) << badSession;
