@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "LibCore/application/hvapplication.h"
+#include "LibCore/ptrarray/hvtextrelease.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/store/hvdbfileformat.h"
 #include "LibDatabase/db/store/hvdbfilestore.h"
 #include "LibObject/object/hvserialisationentry.h"
+#include "LibObject/object/hvtextinput.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/testnodetestsupport.h"
 #include "LibDate/date/hvduration.h"
@@ -320,6 +322,23 @@ TEST(FileRead, ALineAsLongAsALineMayBeIsRead) {
     const std::string tag((8 << 20) - 3, 'x');
     ASSERT_EQ(read_text(database, small_file() + node_block(3, "!M!" + tag + "\n")), HVErrC_ok);
     EXPECT_EQ(database.find_object(3)->member_tag(), tag);
+}
+
+// A whole text's pages go behind its records as they are read, all but the
+// last steps', and each record is read as it stood.
+TEST(FileRead, AWholeTextGivesItsPagesBackBehindItsRecords) {
+    const auto tag = [](int id) { return std::to_string(id) + std::string(4000, char('a' + id % 26)); };
+    std::string text = small_file();
+    for (int id = 3; id < 2003; ++id) text += node_block(id, "!M!" + tag(id) + "\n");
+    HVDatabase database("HarvoltTest");
+    HVTextInput in(text);
+    {
+        HVTextRelease release(text.data(), text.data() + text.size());
+        ASSERT_EQ(database.file_format()->read_file(in, false, false, &release), HVErrC_ok);
+        // The last block starts a line from the end: at most two steps stay.
+        EXPECT_GE(release.released(), text.size() - (std::size_t{5} << 20));
+    }
+    for (int id = 3; id < 2003; ++id) ASSERT_EQ(database.find_object(id)->member_tag(), tag(id)) << id;
 }
 
 TEST(FileRead, ValidUtf8IsRead) {

@@ -261,6 +261,47 @@ TEST(FileLoad, ASessionThatCannotBeReplayedIsKeptAside) {
     EXPECT_EQ(hvtest::read_file(file.companion(".bpu.bad")), "an earlier one");
 }
 
+// A text of some megabytes: nodes from id 3 on, each with a note of its own.
+const int kLargeNodes = 2000;
+std::string large_note(int id) { return std::to_string(id) + std::string(4000, char('a' + id % 26)); }
+std::string large_database_text() {
+    std::unique_ptr<HVDatabase> database = hvtest::loaded_database();
+    EXPECT_TRUE(database) << hvtest::load_failure();
+    if (!database) return std::string();
+    for (int i = 0; i < kLargeNodes; ++i) {
+        const int id = hvtest::add_node(*database, nullptr);
+        database->find_object(id)->set_variable("Note", large_note(id), false);
+    }
+    std::ostringstream out;
+    EXPECT_EQ(database->file_format()->write_file(out, 0, false, std::string()), HVErrC_ok);
+    return out.str();
+}
+
+// The text's pages go as its records are read, so a session that cannot be
+// replayed has the file read again, whole, from the disk.
+TEST(FileLoad, ALargeFileIsReadWholeWithOrWithoutASessionThatCannotBeReplayed) {
+    hvtest::QuietErrors quiet;
+    const std::string text = large_database_text();
+    ASSERT_GT(text.size(), std::size_t{6} << 20);
+    for (const bool badSession : {false, true}) {
+        DatabaseFile file(badSession ? "load_large_bad_session" : "load_large", text);
+        const std::string session = "HVDatabase:7685\n!Version!0\n@O:\n{HVNoSuchClass\n}\n";
+        if (badSession) {
+            ASSERT_TRUE(make_file(file.companion(".bpu"), session));
+        }
+        HVDatabase database("HarvoltTest");
+        const int status = open_file(database, file.path);
+        EXPECT_EQ(status_severity(status), badSession ? 2 : 0) << badSession;
+        ASSERT_TRUE(database.is_loaded());
+        EXPECT_EQ(database.object_slot_count(), kLargeNodes + 3);
+        for (int id = 3; id < kLargeNodes + 3; ++id) {
+            HVDBObject* node = database.find_object(id);
+            ASSERT_NE(node, nullptr) << id;
+            ASSERT_EQ(node->variable_text("Note", false, false), large_note(id)) << id;
+        }
+    }
+}
+
 TEST(FileLoad, ASessionThatCannotBeReplayedStaysInPlaceWhenReadOnly) {
     hvtest::QuietErrors quiet;
     DatabaseFile file("load_bad_session_read_only");

@@ -5,11 +5,13 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/error/hvstepguard.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hvfile.h"
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibCore/fileutils/hvsha256.h"
 #include "LibCore/ptrarray/hvheapreserve.h"
+#include "LibCore/ptrarray/hvtextrelease.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/script/hvscriptvaluepass.h"
@@ -24,7 +26,8 @@ namespace {
 const size_t kMaxFileBytes = size_t(1) << 30;
 const int kWarning = 2;
 // The heap a file's text, its records and what is made of them take, per byte
-// of the text, with room to spare: about four and a half for the records.
+// of the text, with room to spare: about three and a half for the records
+// once fitted and passed over. Room never touched costs no memory.
 const size_t kHeapBytesPerTextByte = 8;
 
 // The records go, and the database's containers that list them first. The
@@ -71,25 +74,6 @@ private:
     bool m_armed = true;
 };
 
-// The main file's text as a complete read. A failure carries the user text
-// that names the file and takes its severity's course. The digest is the one
-// the session ties itself to, as the save makes it: a file opened read-only
-// writes no session, so it needs the digest only to tell whether the session
-// it replays belongs to this text.
-int read_main_text(HVDatabase& database, HVDatabaseImpl& impl, const std::string& text, bool withDigest) {
-    HVTextInput in(text);
-    const int status = guarded_status([&] { return database.file_format()->read_file(in, false, false); });
-    if (!is_error(status)) {
-        mark_all_written(impl);
-        if (withDigest) impl.m_journal.set_main_digest(sha256_hex(text));
-        return HVErrC_ok;
-    }
-    trace_error(HV_LOCATION);
-    set_user_message("%s contains invalid data.", impl.m_completeFile.c_str());
-    HVError::instance()->apply_severity_action();
-    return status;
-}
-
 // The whole file, read through the seam. A file that cannot be read is
 // refused at severity 1 with the system's reason after the message.
 int read_whole_file(const std::string& path, std::string& text) {
@@ -106,11 +90,40 @@ int read_whole_file(const std::string& path, std::string& text) {
     return current_error_status();
 }
 
+// The main file read whole and its records made. A failure carries the user
+// text that names the file and takes its severity's course. The digest is the
+// one the session ties itself to, as the save makes it: a file opened
+// read-only writes no session, so it needs the digest only to tell whether the
+// session it replays belongs to this text. The text is not kept: its pages go
+// as its records take their room, and it is freed before they are fitted and
+// grow their values.
+int read_main_file(HVDatabase& database, HVDatabaseImpl& impl, bool withDigest) {
+    std::string text;
+    HV_CHECK(read_whole_file(impl.m_completeFile, text));
+    const std::string digest = withDigest ? sha256_hex(text) : std::string();
+    HVTextInput in(text);
+    int status;
+    {
+        HVTextRelease release(text.data(), text.data() + text.size());
+        status = guarded_status([&] { return database.file_format()->read_file(in, false, false, &release); });
+    }
+    std::string().swap(text);
+    if (!is_error(status)) {
+        mark_all_written(impl);
+        if (withDigest) impl.m_journal.set_main_digest(digest);
+        return HVErrC_ok;
+    }
+    trace_error(HV_LOCATION);
+    set_user_message("%s contains invalid data.", impl.m_completeFile.c_str());
+    HVError::instance()->apply_severity_action();
+    return status;
+}
+
 // Replays the session over the main file's content. A session that cannot be
 // replayed is kept aside with its index (in place when read-only), nothing deleted, and the main
-// file's content is read again (the replay may have applied part of it);
+// file is read again (the replay may have applied part of it);
 // the warning says where the session went.
-int replay_or_keep_aside(HVDatabase& database, HVDatabaseImpl& impl, const std::string& text) {
+int replay_or_keep_aside(HVDatabase& database, HVDatabaseImpl& impl) {
     if (!is_error(guarded_status([&] { return database.session()->replay_session(true); }))) return HVErrC_ok;
     if (HVError::instance()->has_detail()) HVError::instance()->pop_detail();
     // A database opened read-only leaves every file where it is.
@@ -120,7 +133,7 @@ int replay_or_keep_aside(HVDatabase& database, HVDatabaseImpl& impl, const std::
     else if (is_error(impl.m_journal.keep_aside(keptSession)))
         return trace_error(HV_LOCATION);
     drop_records(database, impl);
-    if (is_error(read_main_text(database, impl, text, true))) return trace_error(HV_LOCATION);
+    HV_CHECK(read_main_file(database, impl, true));
     return report_warning(HVErrC_CorruptPartial, HV_LOCATION,
                           "The session of %s could not be replayed; it was kept as %s.",
                           impl.m_completeFile.c_str(), keptSession.c_str());
@@ -183,20 +196,14 @@ int HVDatabase::load(const std::string& fileName, bool readOnly, bool create, co
     }
     if (!skipChecks && !readOnly && is_error(check_intermediate_files(keepSession, removeIntermediate)))
         return trace_error(HV_LOCATION);
-    std::string text;
     const bool replaying = replaySession && session()->has_session_file(std::string());
-    if (is_error(read_whole_file(impl->m_completeFile, text)) ||
-        is_error(read_main_text(*this, *impl, text, replaying || !readOnly)))
-        return trace_error(HV_LOCATION);
+    HV_CHECK(read_main_file(*this, *impl, replaying || !readOnly));
     int replayed = HVErrC_ok;
     if (replaying) {
-        replayed = replay_or_keep_aside(*this, *impl, text);
+        replayed = replay_or_keep_aside(*this, *impl);
         if (is_error(replayed) && status_severity(replayed) != kWarning)
             return trace_error(HV_LOCATION);
     }
-    // The records are fitted and checked without the file's text: it goes
-    // before they grow their values.
-    std::string().swap(text);
     if (!expectedType.empty() && expectedType != impl->m_appType) {
         const std::string found = impl->m_appType;
         if (file_extension(impl->m_completeFile) != HVApplication::instance()->extension())

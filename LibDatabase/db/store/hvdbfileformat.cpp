@@ -7,6 +7,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/ptrarray/hvtextrelease.h"
 #include "LibCore/textstr/formattext.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
@@ -587,7 +588,7 @@ int HVDBFileFormat::write_file(std::ostream& out, int since, bool startOfSession
     });
 }
 
-int HVDBFileFormat::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
+int HVDBFileFormat::read_file(std::istream& in, bool sessionRead, bool skipSaved, HVTextRelease* release) {
     std::string own;
     const char* begin;
     const char* end;
@@ -614,6 +615,7 @@ int HVDBFileFormat::read_file(std::istream& in, bool sessionRead, bool skipSaved
     const long long firstFiled = m_impl->m_evaluation.next_order();
     HVRecordCasts casts;
     for (FileEntry& fileEntry : entries) {
+        if (release != nullptr) release->passed(fileEntry.block);
         // Each entry goes once handled: the text is held once, not twice.
         const std::unique_ptr<HVSerialisationEntry> entry = std::move(fileEntry.entry);
         if (entry && is_tagged(*entry, kVersionTag)) {

@@ -8,6 +8,7 @@
 #include <string>
 
 class HVDBObject;
+class HVTextRelease;
 
 // The database file format, read and written: the whole text of a database
 // (its header record and every record), the text of a session step (the
@@ -25,7 +26,9 @@ public:
                         std::size_t sizeHint);
     // Refuses, in words, a record whose text would make such a line.
     int check_fits_in_file(const HVDBObject& record) const;
-    int read_file(std::istream& in, bool sessionRead, bool skipSaved);
+    // With release, the text's pages are given back behind each record as the
+    // records are read: nothing before the record being read is read again.
+    int read_file(std::istream& in, bool sessionRead, bool skipSaved, HVTextRelease* release = nullptr);
     // The database's data replaced by a whole text (a linked copy's, an
     // import's), its file kept; a text that cannot be read leaves the file's
     // data loaded again.
