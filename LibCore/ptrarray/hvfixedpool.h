@@ -199,9 +199,10 @@ private:
 };
 
 // The pool of one class, made at first use and never destroyed: objects freed
-// by other objects' destructors at exit still hand their blocks back.
+// by other objects' destructors at exit still hand their blocks back. In line:
+// asked on every record made and freed, and a call cost more than the look.
 template <class T>
-HVFixedPool& hv_pool_of() {
+[[gnu::always_inline]] inline HVFixedPool& hv_pool_of() {
     static HVFixedPool* pool = new HVFixedPool(sizeof(T), alignof(T));
     return *pool;
 }
