@@ -82,6 +82,8 @@ void HVDBLoadQt::setup_ui() {
 void HVDBLoadQt::retranslate_ui() {
     setWindowTitle(QCoreApplication::translate("HVDBLoadQt", "Form"));
     m_loadLabel->setText(QCoreApplication::translate("HVDBLoadQt", "Loading..."));
+    // A read-only field as a sign: a screen reader says what it shows.
+    m_loadLabel->setAccessibleName(m_loadLabel->text());
 }
 
 int HVDBLoadQt::start_load(HVDatabase* database, const std::string& fileName, const std::string& fallbackFile,

@@ -9,6 +9,7 @@
 #include "LibGui/qt/dialog/hvselectboxqt.h"
 #include "LibGui/qt/dialog/hvtavrenloadqt.h"
 #include "LibGui/qt/widget/hvtreewidgetqt.h"
+#include "LibGui/qt/tests/accessibletestsupport.h"
 
 #include "tests/support/iosseamtestsupport.h"
 
@@ -69,6 +70,21 @@ TEST_F(LoadTest, RecentFilesSkipTheFirstRunWizardThoughTheDefaultFileIsMissing) 
     load(path, none);
     EXPECT_TRUE(none.titles().empty());
     EXPECT_EQ(std::vector<std::string>{"complete " + path}, m_ends);
+    EXPECT_TRUE(loaded(path));
+}
+
+// The panel over the window while the file loads is read by a screen reader
+// as what it says, not as a field without a name.
+TEST_F(LoadTest, ThePanelOverTheWindowWhileItLoadsIsNamed) {
+    const std::string path = new_file("named.hvprayer");
+    add_recent(path);
+    ASSERT_EQ(HVErrC_ok, HVDBLoadQt::start_load(m_window->db(), path, std::string(), false, true, m_window.get(),
+                                                HVSlotQt(), HVSlotQt(), HVSlotQt(), HVSlotQt()));
+    HVDBLoadQt* panel = current_wizard();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(hvguitest::control_faults(panel), std::vector<std::string>{});
+    connect_run(panel);
+    wizardtest::run_until([this] { return !m_ends.empty() && !current_wizard(); });
     EXPECT_TRUE(loaded(path));
 }
 
