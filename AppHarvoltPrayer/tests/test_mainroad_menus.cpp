@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QSet>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -93,6 +94,7 @@ TEST_F(MenuNames, EveryWindowTheMainWindowOpensHasItsOwnNames) {
         const char* step;
         std::function<void()> open;
     } steps[] = {
+        {"praying screen by a link", [this] { program.app().url_scheme(QUrl("harvoltprayer://PrayAll/")); }},
 
         {"people", keys(Qt::Key_V, Qt::Key_P)},
         {"groups", keys(Qt::Key_V, Qt::Key_G)},
