@@ -90,4 +90,7 @@ BENCHMARK(BM_UndoPrayedAfterSave)->Apply(at_prayer_sizes);
 
 }  // namespace
 
-int main(int argc, char** argv) { return run_qt_benchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    keep_companions_in(folder_of_run());
+    return run_qt_benchmarks(argc, argv);
+}
