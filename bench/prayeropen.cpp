@@ -180,7 +180,8 @@ SavedFiles& saved_files(int prayers) {
 // file opened as the program opens it, with its session; beside it SQLite
 // rewriting every row of the same tables in one transaction (WAL,
 // synchronous=FULL). The saved file must read back with every record, and
-// SQLite must hold every row.
+// SQLite must hold every row. With the second argument 0 the save is the
+// auto-save's, not read back: how much of the time the read back takes.
 void BM_FullSavePrayerFile(benchmark::State& state) {
     SavedFiles& saved = saved_files(static_cast<int>(state.range(0)));
     const std::string& file = saved.file;
@@ -197,7 +198,7 @@ void BM_FullSavePrayerFile(benchmark::State& state) {
         clock.advance_seconds(1);
         pray(database, prayers.prayer_at(index));
         rows.prayers[static_cast<size_t>(index)].lastPrayed = HVDate::now().to_unix_seconds();
-        ours += seconds_of([&] { check(database.save(true, false, true), "save"); });
+        ours += seconds_of([&] { check(database.save(true, false, state.range(1) == 1), "save"); });
         peer += seconds_of([&] { sqlite.rewrite(rows); });
     }
     const int records = record_count(database);
@@ -210,7 +211,11 @@ void BM_FullSavePrayerFile(benchmark::State& state) {
     state.counters["ratio"] = ours / peer;
 }
 
-BENCHMARK(BM_FullSavePrayerFile)->ArgsProduct({prayer_sizes()})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullSavePrayerFile)
+    ->ArgsProduct({prayer_sizes(), {1, 0}})
+    ->ArgNames({"prayers", "checked"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The heap in use, mapped blocks included.
 double heap_bytes() {
