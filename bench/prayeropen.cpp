@@ -191,14 +191,24 @@ void BM_FullSavePrayerFile(benchmark::State& state) {
     PrayerDB database;
     check(database.open(file, false, std::string(), true, true, false), "open");
     HVPrayerMgr& prayers = *database.prayer_mgr();
-    double ours = 0, peer = 0;
+    const bool checked = state.range(1) == 1;
     int next = 0;
-    for (auto _ : state) {
+    const auto change = [&] {
         const int index = next++ % prayers.prayer_count();
         clock.advance_seconds(1);
         pray(database, prayers.prayer_at(index));
         rows.prayers[static_cast<size_t>(index)].lastPrayed = HVDate::now().to_unix_seconds();
-        ours += seconds_of([&] { check(database.save(true, false, state.range(1) == 1), "save"); });
+    };
+    // The first save after the open also copies the file as the session's
+    // base and rotates the backups; the ones after it are what a user meets
+    // again and again.
+    change();
+    check(database.save(true, false, checked), "first save");
+    sqlite.rewrite(rows);
+    double ours = 0, peer = 0;
+    for (auto _ : state) {
+        change();
+        ours += seconds_of([&] { check(database.save(true, false, checked), "save"); });
         peer += seconds_of([&] { sqlite.rewrite(rows); });
     }
     const int records = record_count(database);
