@@ -7,6 +7,15 @@
 #include <benchmark/benchmark.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <string>
+
+// The companion files a database keeps (its session, backups, settings) go
+// into the benchmark's folder, never into the user's own folders.
+inline void keep_companions_in(const std::string& folder) {
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        setenv(variable, (folder + "/" + variable).c_str(), 1);
+}
 
 // App is QCoreApplication, or QApplication for the widget benchmarks.
 template <class App = QCoreApplication>

@@ -376,9 +376,6 @@ BENCHMARK(BM_UndoLastStep)->Apply(counts);
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The companion files go with the databases, never into the user's own folders.
-    const std::string home = folder_of_run();
-    for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
-        setenv(variable, (home + "/" + variable).c_str(), 1);
+    keep_companions_in(folder_of_run());
     return run_qt_benchmarks(argc, argv);
 }

@@ -225,6 +225,15 @@ inline void fill_prayer_db(PrayerDB& database, const PrayerRows& rows, HVFixedCl
     }
 }
 
+// One "Prayed" on the prayer, committed as the prayer screen commits it.
+inline void pray(PrayerDB& database, HVDPrayer* prayer) {
+    HVPrayerMgr& prayers = *database.prayer_mgr();
+    const int id = prayer->id();
+    check(database.begin_edit(id, false, -1), "begin");
+    prayers.mark_prayed(prayers.find_prayer_type(prayer->type_id())->max_score(), prayer);
+    check(database.commit_edit(id, "Prayed"), "commit");
+}
+
 // Writes the file of the rows at the path, made and saved as the program makes it.
 inline void write_prayer_file(const std::string& path, const PrayerRows& rows) {
     HVFixedClock clock(kNoon);
@@ -260,28 +269,22 @@ public:
     PrayerSqlite(const PrayerSqlite&) = delete;
     PrayerSqlite& operator=(const PrayerSqlite&) = delete;
 
-    void fill(const PrayerRows& rows) {
-        exec("BEGIN");
-        for (size_t t = 0; t < rows.types.size(); ++t)
-            run("INSERT INTO types VALUES (?, ?, ?, ?)", {std::to_string(t), rows.types[t].name,
-                                                          std::to_string(rows.types[t].prayerCount),
-                                                          std::to_string(rows.types[t].reviewCount)});
-        for (size_t p = 0; p < rows.people.size(); ++p)
-            run("INSERT INTO people VALUES (?, ?)", {std::to_string(p), rows.people[p]});
-        for (size_t p = 0; p < rows.prayers.size(); ++p) {
-            const PrayerRow& row = rows.prayers[p];
-            const std::string id = std::to_string(p);
-            run("INSERT INTO prayers VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                {id, std::to_string(row.type), std::to_string(row.person), row.title, row.details,
-                 std::to_string(row.urgency), row.weekly ? "1" : "0", std::to_string(row.lastPrayed)});
-            if (row.update)
-                run("INSERT INTO updates (prayer, summary, details) VALUES (?, ?, ?)",
-                    {id, "An answer in part", "Heard back this week; keep praying for " + row.title + "."});
-            if (row.event)
-                run("INSERT INTO events (prayer, summary, start) VALUES (?, ?, ?)",
-                    {id, "Visit for " + row.title, std::to_string(kToday)});
+    void fill(const PrayerRows& rows) { write_rows(rows, false); }
+
+    // Every row written again in one transaction, as a program that rewrites
+    // its tables does: the rows there deleted, the rows inserted.
+    void rewrite(const PrayerRows& rows) { write_rows(rows, true); }
+
+    // The rows of every table.
+    long long row_count() {
+        long long rows = 0;
+        for (const char* table : kTables) {
+            sqlite3_stmt* count = prepare(("SELECT count(*) FROM " + std::string(table)).c_str());
+            if (sqlite3_step(count) != SQLITE_ROW) throw std::runtime_error("sqlite count");
+            rows += sqlite3_column_int64(count, 0);
+            sqlite3_finalize(count);
         }
-        exec("COMMIT");
+        return rows;
     }
 
     // One committed "Prayed": the one-row UPDATE, prepared once.
@@ -304,13 +307,55 @@ public:
     }
 
 private:
-    void run(const char* sql, const std::vector<std::string>& values) {
-        sqlite3_stmt* statement = prepare(sql);
-        for (size_t v = 0; v < values.size(); ++v)
-            sqlite3_bind_text(statement, static_cast<int>(v + 1), values[v].data(), static_cast<int>(values[v].size()),
-                              SQLITE_TRANSIENT);
-        if (sqlite3_step(statement) != SQLITE_DONE) throw std::runtime_error(sql);
-        sqlite3_finalize(statement);
+    static constexpr const char* kTables[] = {"types", "people", "prayers", "updates", "events"};
+
+    // The statements prepared once for all the rows, the values bound as
+    // their columns take them.
+    void write_rows(const PrayerRows& rows, bool replacing) {
+        exec("BEGIN");
+        if (replacing)
+            for (const char* table : kTables) exec(("DELETE FROM " + std::string(table)).c_str());
+        sqlite3_stmt* types = prepare("INSERT INTO types VALUES (?, ?, ?, ?)");
+        sqlite3_stmt* people = prepare("INSERT INTO people VALUES (?, ?)");
+        sqlite3_stmt* prayers = prepare("INSERT INTO prayers VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        sqlite3_stmt* updates = prepare("INSERT INTO updates (prayer, summary, details) VALUES (?, ?, ?)");
+        sqlite3_stmt* events = prepare("INSERT INTO events (prayer, summary, start) VALUES (?, ?, ?)");
+        for (size_t t = 0; t < rows.types.size(); ++t)
+            insert(types, static_cast<long long>(t), rows.types[t].name, rows.types[t].prayerCount,
+                   rows.types[t].reviewCount);
+        for (size_t p = 0; p < rows.people.size(); ++p) insert(people, static_cast<long long>(p), rows.people[p]);
+        for (size_t p = 0; p < rows.prayers.size(); ++p) {
+            const PrayerRow& row = rows.prayers[p];
+            const long long id = static_cast<long long>(p);
+            insert(prayers, id, row.type, row.person, row.title, row.details, row.urgency, row.weekly ? 1 : 0,
+                   row.lastPrayed);
+            if (row.update)
+                insert(updates, id, std::string("An answer in part"),
+                       "Heard back this week; keep praying for " + row.title + ".");
+            if (row.event) insert(events, id, "Visit for " + row.title, kToday);
+        }
+        for (sqlite3_stmt* statement : {types, people, prayers, updates, events}) sqlite3_finalize(statement);
+        exec("COMMIT");
+    }
+
+    static void bind(sqlite3_stmt* statement, int index, int value) { sqlite3_bind_int(statement, index, value); }
+    static void bind(sqlite3_stmt* statement, int index, long long value) {
+        sqlite3_bind_int64(statement, index, value);
+    }
+    static void bind(sqlite3_stmt* statement, int index, double value) {
+        sqlite3_bind_double(statement, index, value);
+    }
+    // The text lives until the step, which the statement's reset ends.
+    static void bind(sqlite3_stmt* statement, int index, const std::string& value) {
+        sqlite3_bind_text(statement, index, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    }
+
+    template <class... Values>
+    static void insert(sqlite3_stmt* statement, const Values&... values) {
+        int index = 0;
+        (bind(statement, ++index, values), ...);
+        if (sqlite3_step(statement) != SQLITE_DONE) throw std::runtime_error("sqlite insert");
+        sqlite3_reset(statement);
     }
 
     sqlite3* m_db = nullptr;

@@ -1,16 +1,18 @@
 // Opening a user's prayer file (see prayerfile.h) at 1,000, 10,000 and 100,000
 // prayers (and 1,000,000, see prayer_sizes), beside SQLite reading the same
-// rows into objects.
+// rows into objects; its checked full save beside SQLite rewriting every row.
 #include "bench/benchmain.h"
 #include "bench/prayerfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -125,6 +127,106 @@ void BM_OpenPrayerFile(benchmark::State& state) {
 
 BENCHMARK(BM_OpenPrayerFile)->ArgsProduct({prayer_sizes()})->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The records the database holds.
+int record_count(const HVDatabase& database) {
+    int records = 0;
+    for (int slot = 1; slot < database.object_slot_count(); ++slot)
+        if (database.object_at(slot) != nullptr) ++records;
+    return records;
+}
+
+int records_read_back(const std::string& file) {
+    PrayerDB database;
+    check(database.open_read_only(file, false, false), "read back");
+    const int records = record_count(database);
+    check(database.unload(), "unload");
+    return records;
+}
+
+// The rows of the peer's tables: an update and an event are rows of their own.
+long long row_count(const PrayerRows& rows) {
+    const auto below = [&](bool PrayerRow::*kind) {
+        return std::count_if(rows.prayers.begin(), rows.prayers.end(), [&](const PrayerRow& row) { return row.*kind; });
+    };
+    return static_cast<long long>(rows.types.size() + rows.people.size() + rows.prayers.size()) +
+           below(&PrayerRow::update) + below(&PrayerRow::event);
+}
+
+// A copy of the file of a size to save, and the same rows in SQLite, made
+// once per run: the benchmark is called more than once per size.
+struct SavedFiles {
+    std::string file;
+    PrayerRows rows;
+    std::unique_ptr<PrayerSqlite> sqlite;
+};
+
+SavedFiles& saved_files(int prayers) {
+    static std::map<int, std::unique_ptr<SavedFiles>> made;
+    std::unique_ptr<SavedFiles>& entry = made[prayers];
+    if (entry) return *entry;
+    entry.reset(new SavedFiles);
+    const std::string name = folder_of_run() + "/Save" + std::to_string(prayers);
+    entry->file = name + ".hvprayer";
+    if (!QFile::copy(QString::fromStdString(files(prayers).prayerFile), QString::fromStdString(entry->file)))
+        throw std::runtime_error("copying the file");
+    entry->rows = prayer_rows(prayers);
+    entry->sqlite.reset(new PrayerSqlite(name + ".sqlite", true));
+    entry->sqlite->fill(entry->rows);
+    return *entry;
+}
+
+// The checked full save the program makes (written, synced, renamed, the
+// folder synced, read back whole), each after one committed "Prayed" on the
+// file opened as the program opens it, with its session; beside it SQLite
+// rewriting every row of the same tables in one transaction (WAL,
+// synchronous=FULL). The saved file must read back with every record, and
+// SQLite must hold every row. With the second argument 0 the save is the
+// auto-save's, not read back: how much of the time the read back takes.
+void BM_FullSavePrayerFile(benchmark::State& state) {
+    SavedFiles& saved = saved_files(static_cast<int>(state.range(0)));
+    const std::string& file = saved.file;
+    PrayerRows& rows = saved.rows;
+    PrayerSqlite& sqlite = *saved.sqlite;
+    HVFixedClock clock(kNoon);
+    PrayerDB database;
+    check(database.open(file, false, std::string(), true, true, false), "open");
+    HVPrayerMgr& prayers = *database.prayer_mgr();
+    const bool checked = state.range(1) == 1;
+    int next = 0;
+    const auto change = [&] {
+        const int index = next++ % prayers.prayer_count();
+        clock.advance_seconds(1);
+        pray(database, prayers.prayer_at(index));
+        rows.prayers[static_cast<size_t>(index)].lastPrayed = HVDate::now().to_unix_seconds();
+    };
+    // The first save after the open also copies the file as the session's
+    // base and rotates the backups; the ones after it are what a user meets
+    // again and again.
+    change();
+    check(database.save(true, false, checked), "first save");
+    sqlite.rewrite(rows);
+    double ours = 0, peer = 0;
+    for (auto _ : state) {
+        change();
+        ours += seconds_of([&] { check(database.save(true, false, checked), "save"); });
+        peer += seconds_of([&] { sqlite.rewrite(rows); });
+    }
+    const int records = record_count(database);
+    check(database.unload(), "unload");
+    if (records_read_back(file) != records || sqlite.row_count() != row_count(rows))
+        throw std::runtime_error("the saved rows");
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / runs * 1e3;
+    state.counters["sqlite_ms"] = peer / runs * 1e3;
+    state.counters["ratio"] = ours / peer;
+}
+
+BENCHMARK(BM_FullSavePrayerFile)
+    ->ArgsProduct({prayer_sizes(), {1, 0}})
+    ->ArgNames({"prayers", "checked"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // The heap in use, mapped blocks included.
 double heap_bytes() {
     const struct mallinfo2 info = mallinfo2();
@@ -180,4 +282,7 @@ BENCHMARK(BM_PrayerFileMemory)->Arg(10000)->Unit(benchmark::kMillisecond)->Itera
 
 }  // namespace
 
-int main(int argc, char** argv) { return run_qt_benchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    keep_companions_in(folder_of_run());
+    return run_qt_benchmarks(argc, argv);
+}

@@ -39,15 +39,6 @@ double seconds_of(F&& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One "Prayed" on the prayer, committed as the prayer screen commits it.
-void pray(PrayerDB& database, HVDPrayer* prayer) {
-    HVPrayerMgr& prayers = *database.prayer_mgr();
-    const int id = prayer->id();
-    check(database.begin_edit(id, false, -1), "begin");
-    prayers.mark_prayed(prayers.find_prayer_type(prayer->type_id())->max_score(), prayer);
-    check(database.commit_edit(id, "Prayed"), "commit");
-}
-
 // One "Prayed" committed, then undone and redone, on the file opened as the
 // program opens it; with saving, a full save follows each commit, as the
 // program saves when the user is idle (in the run's time, not in the
@@ -99,4 +90,7 @@ BENCHMARK(BM_UndoPrayedAfterSave)->Apply(at_prayer_sizes);
 
 }  // namespace
 
-int main(int argc, char** argv) { return run_qt_benchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    keep_companions_in(folder_of_run());
+    return run_qt_benchmarks(argc, argv);
+}

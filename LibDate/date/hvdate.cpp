@@ -341,16 +341,26 @@ HVDate HVDate::end_of_year() const { return moved_to(*this, Position::YearEnd); 
 // Compact text form
 
 namespace {
+const char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "4041424344454647484950515253545556575859606162636465666768697071727374757677787980"
+    "81828384858687888990919293949596979899";
+const int kSecondsInHundredHours = 100 * 3600;
+const int kFiveDigits = 100000;
+const int kSixDigits = 1000000;
+
+// The two digits of a value below 100.
+inline char* put_pair(char* at, int value) {
+    std::memcpy(at, kPairs + 2 * value, 2);
+    return at + 2;
+}
+
 // Puts the value as "%0<width>d" would: a minus sign, zeros up to the width
 // (the sign counted), then the digits. Every record's stamps go through here
 // when a database is written, so no format string is parsed for them.
 inline char* put_padded(char* at, int value, int width) {
     // Fields mostly fit their width: their digits fill it from the right, two
     // at a time where two fit.
-    static const char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "4041424344454647484950515253545556575859606162636465666768697071727374757677787980"
-        "81828384858687888990919293949596979899";
     if (value >= 0) {
         char* const end = at + width;
         char* p = end;
@@ -395,6 +405,16 @@ char* HVDate::put_compact(char* out, const HVDate& date) {
     day_of_year_to_month_day(date.m_dayOfYear, date.m_year, &year, &month, &day);
     const int fields[] = {date.m_secondOfDay % 60, (date.m_secondOfDay % 3600) / 60, date.m_secondOfDay / 3600,
                           day, month};
+    // The form nearly every stamp takes, each field within its width, put two
+    // digits at a time with no look at widths or signs.
+    const int zone = date.m_timeZone;
+    if (date.m_micro == 0 && date.m_secondOfDay >= 0 && date.m_secondOfDay < kSecondsInHundredHours && year >= 0 &&
+        year < kFiveDigits && zone >= 0 && zone < kSixDigits) {
+        for (const int field : fields) out = put_pair(out, field);
+        *out++ = static_cast<char>('0' + year / 10000);
+        out = put_pair(put_pair(out, year / 100 % 100), year % 100);
+        return put_pair(put_pair(put_pair(out, zone / 10000), zone / 100 % 100), zone % 100);
+    }
     if (date.m_micro != 0) out = put_padded(out, date.m_micro, 6);
     for (const int field : fields) out = put_padded(out, field, 2);
     out = put_padded(out, year, 5);

@@ -63,6 +63,8 @@ TEST_F(DateText, EveryFieldIsPaddedToItsWidthAsPrintfPadsIt) {
     const Case cases[] = {
         {2024, 3, 5, 14, 7, 9, 0, 72000},  {5, 1, 1, 0, 0, 0, 7, 0},
         {123456, 12, 31, 23, 59, 59, 999999, -36001}, {2023, 10, 20, 9, 30, 0, 0, -36001},
+        {0, 1, 1, 0, 0, 0, 0, 0}, {99999, 12, 31, 23, 59, 59, 0, 72000}, {100000, 6, 15, 12, 0, 0, 0, 72000},
+        {2024, 2, 29, 8, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         const HVDate fields = datetest::at(c.year, c.month, c.day, c.hour, c.minute, c.second);

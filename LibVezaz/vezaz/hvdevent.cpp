@@ -87,7 +87,7 @@ int HVDEvent::read_rule(const std::string& prefix) {
 }
 
 int HVDEvent::write_rule(std::ostream* out, const std::string& prefix) {
-    HVSrlValue<HVDateRepeat> rule(&m_repeat, -1, HVDateRepeat());
+    HVSrlValue<HVDateRepeat> rule(&m_repeat, -1, HVDateRepeat::s_default, HVSrlValue<HVDateRepeat>::Lasting());
     return serialise_value(nullptr, out, prefix, "rp", rule);
 }
 

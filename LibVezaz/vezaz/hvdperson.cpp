@@ -187,7 +187,8 @@ int HVDPerson::serialise_fields(std::istream* in, std::ostream* out, const std::
     HVSrlValue<bool> contact(&m_contact, -1, true);
     if (*keys.contact != '\0' && is_error(serialise_value(in, out, prefix, keys.contact, contact)))
         return trace_error(HV_LOCATION);
-    HVSrlValue<HVDateRepeat> encouragement(&m_encouragement, -1, hvvezaz_empty_repeat());
+    HVSrlValue<HVDateRepeat> encouragement(&m_encouragement, -1, hvvezaz_empty_repeat(),
+                                           HVSrlValue<HVDateRepeat>::Lasting());
     if (is_error(serialise_value(in, out, prefix, keys.encouragement, encouragement)))
         return trace_error(HV_LOCATION);
     HVSrlValue<HVDate> reminder(&m_reminder, -1, HVDate::end_of_time());

@@ -214,7 +214,7 @@ int HVDTransaction::serialise_keys(std::istream* in, std::ostream* out, const st
                                    int version) {
     HVSrlValue<int> type(&m_transType, -1);
     HVSrlValue<bool> paid(&m_paid, -1, true);
-    HVSrlValue<HVDateRepeat> rule(&m_repeat, -1, HVDateRepeat());
+    HVSrlValue<HVDateRepeat> rule(&m_repeat, -1, HVDateRepeat::s_default, HVSrlValue<HVDateRepeat>::Lasting());
     HVSrlValue<int> linked(&m_linkedRepeat, -1, -1);
     if ((version < kEntryKeysVersion && is_error(serialise_old_entry_keys(in, out, prefix))) ||
         is_error(serialise_string(in, out, prefix, "or", m_organisation, true)) ||

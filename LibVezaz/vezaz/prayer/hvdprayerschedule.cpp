@@ -370,6 +370,7 @@ int HVDPrayerSchedule::serialise(std::istream* in, std::ostream* out, const std:
         if (in != nullptr) return is_error(read_fields(prefix, version)) ? trace_error(HV_LOCATION) : HVErrC_ok;
         // The rule's adapter only writes the rule.
         HVDateRepeat& rule = const_cast<HVDateRepeat&>(std::as_const(*this).repeat());
+        HVSrlValue<HVDateRepeat> ruleField(&rule, -1, HVDateRepeat::s_default, HVSrlValue<HVDateRepeat>::Lasting());
         HVSrlValue<double> urgency(&m_urgency, -1);
         if (is_error(serialise_value(in, out, prefix, prayer_field_key(version, "u", "urgency"),
                                      urgency)))
@@ -378,9 +379,7 @@ int HVDPrayerSchedule::serialise(std::istream* in, std::ostream* out, const std:
         if (is_error(serialise_prayer_field(*this, in, out, prefix,
                                             prayer_field_key(version, "d", "decrement"),
                                             m_decrement, 0.0)) ||
-            is_error(serialise_prayer_field(*this, in, out, prefix,
-                                            prayer_field_key(version, "r", "repeat"), rule,
-                                            HVDateRepeat::s_default)) ||
+            is_error(serialise_value(in, out, prefix, prayer_field_key(version, "r", "repeat"), ruleField)) ||
             is_error(serialise_prayer_field(*this, in, out, prefix,
                                             prayer_field_key(version, "e", nullptr), m_event,
                                             false)))

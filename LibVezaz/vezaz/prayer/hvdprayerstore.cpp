@@ -12,9 +12,7 @@
 #include "LibVezaz/vezaz/hvdjournal.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
 
-#include <functional>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -23,9 +21,6 @@ namespace {
 const int kShortKeysVersion = 10;
 
 using Take = HVObject::FieldTake;
-
-// The steps of the longest serialise of a prayer, a read of an old file.
-const std::size_t kMostSteps = 18;
 
 // The prayer's value fields of current files, in stored order.
 enum PrayerField {
@@ -165,41 +160,42 @@ int HVDPrayer::serialise(std::istream* in, std::ostream* out, const std::string&
         HVSrlValueVector<int> email(&rareFields.m_email);
         const HVDate never = HVDate::end_of_time();
 
-        std::vector<std::function<int()>> steps;
-        // Room for the most steps (an old file's read) at once: every prayer
-        // written would grow the list through five blocks otherwise.
-        steps.reserve(kMostSteps);
+        // Each step runs as it comes, until one fails: kept as functions in a
+        // list, each of them took a block of the heap for every prayer written.
+        bool stepFailed = false;
+        const auto step = [&stepFailed](auto&& run) {
+            if (!stepFailed && is_error(run())) stepFailed = true;
+        };
         if (old) {
-            steps.push_back([&] { return entryText("summary", summary(), &HVDEntry::set_summary); });
-            steps.push_back([&] { return entryText("details", HVDEntry::text(), &HVDEntry::set_text); });
+            step([&] { return entryText("summary", summary(), &HVDEntry::set_summary); });
+            step([&] { return entryText("details", HVDEntry::text(), &HVDEntry::set_text); });
         }
-        steps.push_back([&] { return serialise_objects(in, out, prefix, key("u", "update"), updates); });
-        steps.push_back([&] { return value(key("t", "type"), m_type, -1); });
-        steps.push_back([&] { return value(key("p", "person"), m_person, -1); });
-        steps.push_back([&] {
+        step([&] { return serialise_objects(in, out, prefix, key("u", "update"), updates); });
+        step([&] { return value(key("t", "type"), m_type, -1); });
+        step([&] { return value(key("p", "person"), m_person, -1); });
+        step([&] {
             if (in != nullptr) return read_schedule(*in, prefix, key("s", "schedule"), version);
             return serialise_objects(in, out, prefix, key("s", "schedule"), schedule);
         });
-        steps.push_back([&] { return serialise_value(in, out, prefix, key("e", "email"), email); });
+        step([&] { return serialise_value(in, out, prefix, key("e", "email"), email); });
         // Old files kept a creation date of their own; the record part has one.
-        if (old) steps.push_back([&] { return value("created", created, never); });
-        steps.push_back([&] { return value(key("ld", "lastDetails"), rareFields.m_lastDetails, never); });
-        steps.push_back([&] { return value(key("lr", "lastReview"), m_lastReview, never); });
-        steps.push_back([&] { return value(key("lp", "lastPrayer"), m_lastPrayer, never); });
-        steps.push_back([&] { return value(key("mr", "manualReview"), m_manualReview, false); });
-        steps.push_back([&] { return value(key("ms", "manualSelected"), m_manualSelected, 0); });
-        if (!old) steps.push_back([&] { return value("pc", m_prayerCount, 0); });
-        steps.push_back([&] { return value("fc", rareFields.m_focus, never); });
-        steps.push_back([&] { return value("cn", m_contact, false); });
-        steps.push_back([&] { return value(key("g", "prayerGroup"), m_prayerGroup, -1); });
-        steps.push_back([&] {
+        if (old) step([&] { return value("created", created, never); });
+        step([&] { return value(key("ld", "lastDetails"), rareFields.m_lastDetails, never); });
+        step([&] { return value(key("lr", "lastReview"), m_lastReview, never); });
+        step([&] { return value(key("lp", "lastPrayer"), m_lastPrayer, never); });
+        step([&] { return value(key("mr", "manualReview"), m_manualReview, false); });
+        step([&] { return value(key("ms", "manualSelected"), m_manualSelected, 0); });
+        if (!old) step([&] { return value("pc", m_prayerCount, 0); });
+        step([&] { return value("fc", rareFields.m_focus, never); });
+        step([&] { return value("cn", m_contact, false); });
+        step([&] { return value(key("g", "prayerGroup"), m_prayerGroup, -1); });
+        step([&] {
             return HVDEntry::serialise(in, out, old ? std::string("HVDBObject") : std::string("D"), version);
         });
         // Old files filed prayers under the tag "P".
-        if (old && in != nullptr) steps.push_back([&] { return rename_container_tag("P", "y"); });
+        if (old && in != nullptr) step([&] { return rename_container_tag("P", "y"); });
 
-        for (const std::function<int()>& step : steps)
-            if (is_error(step())) return trace_error(HV_LOCATION);
+        if (stepFailed) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     } catch (...) {
         rethrow_traced_error(HV_LOCATION);
