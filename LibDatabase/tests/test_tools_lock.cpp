@@ -10,6 +10,7 @@
 #include "tests/support/crashseamtestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"
+#include "tests/support/iosseamtestsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -470,6 +471,47 @@ TEST_F(LockCreationCrash, AKillOfAProgramWithAnotherHomeNeverLeavesALockThatBloc
 TEST_F(LockCreationCrash, APowerLossWhileTheLockIsMadeNeverLeavesALockThatBlocks) {
     crash_everywhere(HVPowerLoss::DropUnsynced);
     crash_everywhere(HVPowerLoss::KeepNamesDropData);
+}
+
+// An I/O error at each disk call of the lock's making, in a program with a
+// home of its own (another user, or this one on another computer): it is told,
+// and it leaves no lock that keeps this program out of the file.
+TEST_F(LockFileTest, AnIOErrorAtAnyCallOfAnotherHomesLockMakingLeavesNoLockThatBlocks) {
+    const std::string home = hvtest::fresh_dir("LockFaultOtherHome");
+    const auto make_lock = [&](int failing) {
+        return hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
+            setenv("XDG_DATA_HOME", home.c_str(), 1);
+            HVTestIosSeam seam;
+            if (failing > 0) seam.fail_call(failing, EIO);
+            HVLockFile lock;
+            const int status = lock.lock(file, false);
+            channel.send("calls " + std::to_string(seam.total()));
+            // Held as a killed holder holds it: the process ends without its unlock.
+            _exit(status == HVErrC_ok ? 0 : 1);
+            return 0;
+        });
+    };
+    const hvtest::ChildEnd whole = make_lock(0);
+    ASSERT_EQ(whole.exitCode, 0) << whole.describe();
+    ASSERT_FALSE(whole.lines.empty());
+    const int calls = std::stoi(whole.lines.back().substr(6));
+    ASSERT_GT(calls, 0) << "the lock is made through the I/O seam";
+    for (int failing = 1; failing <= calls; ++failing) {
+        ASSERT_EQ(unlink(lock_path().c_str()) == 0 || errno == ENOENT, true);
+        const hvtest::ChildEnd end = make_lock(failing);
+        SCOPED_TRACE("disk call " + std::to_string(failing) + " failed: " + end.describe());
+        if (end.exitCode != 0) {
+            EXPECT_FALSE(file_exists(lock_path())) << "a lock that was refused leaves none of its own";
+        }
+        HVLockFile lock;
+        int status = lock.lock(file, false);
+        if (status == HVErrC_FileOpen) {
+            EXPECT_TRUE(lock.holder_is_gone()) << "a lock left behind names a holder that is gone";
+            status = lock.lock(file, true);
+        }
+        EXPECT_EQ(status, HVErrC_ok);
+        EXPECT_EQ(lock.holder(), holder_text(getpid()));
+    }
 }
 
 }  // namespace toolslock
