@@ -123,8 +123,6 @@ void HVPrayerMirror::forget() {
     m_reviewKey.clear();
     m_flags.clear();
     m_until.clear();
-    m_lastReview.clear();
-    m_urgency.clear();
     m_outcome.clear();
     m_dirty.clear();
     m_dirtyPositions.clear();
@@ -165,8 +163,6 @@ bool HVPrayerMirror::read(const HVDPrayerType& type, const Seen& taken, const HV
         (taken.inFocus ? kInFocus : 0) | (reviews && review >= type.max_score() ? kReviewHigh : 0) |
         (manual == 1 ? kManualOne : 0) | (manual != 0 ? kManualAny : 0));
     reading.until = prayer_until(&type, taken, now, true, review);
-    reading.lastReview = reviewed;
-    reading.urgency = taken.urgency;
     return true;
 }
 
@@ -183,8 +179,6 @@ void HVPrayerMirror::put(size_t at, const Reading& reading) {
     m_reviewKey[at] = reading.reviewKey;
     m_flags[at] = reading.flags;
     m_until[at] = reading.until;
-    m_lastReview[at] = reading.lastReview;
-    m_urgency[at] = reading.urgency;
 }
 
 void HVPrayerMirror::add_to_counts(size_t at, int sign) {
@@ -238,8 +232,6 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     m_reviewKey.resize(count);
     m_flags.resize(count);
     m_until.resize(count);
-    m_lastReview.resize(count);
-    m_urgency.resize(count);
     Reading reading;
     for (size_t i = 0; i < count; ++i) {
         if (!read(type, seen[i], m_keyDate, reading)) return fail();
@@ -660,10 +652,13 @@ void HVPrayerMirror::cut_among(size_t first, const std::vector<int>& members, si
     if (members.size() < 2) return;
     m_tieMembers = members;
     for (size_t i = 0; i < k; ++i) m_tieBefore[static_cast<size_t>(members[i])] = true;
-    const size_t one = static_cast<size_t>(members.front());
+    // Read from the records, as only a walk that stops among ties asks: a
+    // kept prayer's record holds what was read of it.
+    const HVDPrayer& one = *m_prayers[static_cast<size_t>(members.front())];
     for (int position : members) {
-        const size_t at = static_cast<size_t>(position);
-        if (m_lastReview[at] != m_lastReview[one] || m_urgency[at] != m_urgency[one]) m_tieUnsettled = true;
+        const HVDPrayer& prayer = *m_prayers[static_cast<size_t>(position)];
+        if (prayer.last_review() != one.last_review() || prayer.schedule().urgency() != one.schedule().urgency())
+            m_tieUnsettled = true;
     }
 }
 
@@ -709,8 +704,7 @@ std::ostream& HVPrayerMirror::dump(std::ostream& out, int indent) const {
         std::ostringstream line;
         line.precision(17);
         line << "id " << m_prayers[i]->id() << " score " << m_score[i] << " share " << m_share[i] << " reviewKey "
-             << m_reviewKey[i] << " lastReview " << seconds_of(m_lastReview[i]) << " urgency " << m_urgency[i]
-             << " flags " << static_cast<int>(m_flags[i]) << " until " << m_until[i] << " outcome " << static_cast<int>(m_outcome[i]) << " dirty " << m_dirty[i];
+             << m_reviewKey[i] << " flags " << static_cast<int>(m_flags[i]) << " until " << m_until[i] << " outcome " << static_cast<int>(m_outcome[i]) << " dirty " << m_dirty[i];
         d.add("m_prayers", line.str(), static_cast<int>(i));
     }
     d.add("m_dirtyPositions", positions_text(m_dirtyPositions));

@@ -163,9 +163,6 @@ private:
         double reviewKey = 0.0;
         unsigned char flags = 0;
         long long until = 0;
-        // What tells review neighbours alike when their keys tie.
-        HVDate lastReview;
-        double urgency = 0.0;
     };
 
     // Reads what the selection reads of the prayer at now (the pass's instant,
@@ -249,9 +246,6 @@ private:
     std::vector<double> m_reviewKey;
     std::vector<unsigned char> m_flags;
     std::vector<long long> m_until;
-    // Read beside the review keys: the neighbours' check reads no prayer.
-    std::vector<HVDate> m_lastReview;
-    std::vector<double> m_urgency;
     // What the last selection decided; dirty: the record may not hold it.
     std::vector<unsigned char> m_outcome;
     std::vector<bool> m_dirty;
