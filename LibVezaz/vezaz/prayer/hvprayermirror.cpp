@@ -175,7 +175,7 @@ void HVPrayerMirror::store(int position, const Reading& reading) {
 void HVPrayerMirror::put(size_t at, const Reading& reading) {
     m_score[at] = reading.score;
     m_share[at] = reading.share;
-    m_reviewKey[at] = reading.reviewKey;
+    if (m_reviews) m_reviewKey[at] = reading.reviewKey;
     m_flags[at] = reading.flags;
     m_until[at] = reading.until;
 }
@@ -209,7 +209,7 @@ void HVPrayerMirror::ShareSum::add(double share) {
 
 bool HVPrayerMirror::reads_as_kept(int position, const Reading& reading) const {
     const size_t at = static_cast<size_t>(position);
-    return m_score[at] == reading.score && m_share[at] == reading.share && m_reviewKey[at] == reading.reviewKey &&
+    return m_score[at] == reading.score && m_share[at] == reading.share && review_key_at(at) == reading.reviewKey &&
            m_flags[at] == reading.flags;
 }
 
@@ -227,7 +227,8 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     const size_t count = group.size();
     m_score.resize(count);
     m_share.resize(count);
-    m_reviewKey.resize(count);
+    // A type that chooses no reviews reads every key as none.
+    if (m_reviews) m_reviewKey.resize(count);
     m_flags.resize(count);
     m_until.resize(count);
     Reading reading;
@@ -491,8 +492,10 @@ HVPrayerMirror::ScoreKey HVPrayerMirror::score_key(int position) const {
 }
 
 HVPrayerMirror::ReviewKey HVPrayerMirror::review_key(int position) const {
-    return {has(position, kReviewHigh), m_reviewKey[static_cast<size_t>(position)], score_key(position)};
+    return {has(position, kReviewHigh), review_key_at(static_cast<size_t>(position)), score_key(position)};
 }
+
+double HVPrayerMirror::review_key_at(size_t at) const { return m_reviews ? m_reviewKey[at] : 0.0; }
 
 bool HVPrayerMirror::score_before(int a, int b) const { return key_before(score_key(a), score_key(b)); }
 
@@ -619,7 +622,7 @@ void HVPrayerMirror::walk(const std::vector<HVDPrayer*>& group, long long now) {
 
 bool HVPrayerMirror::tied(int a, int b) const {
     if (has(a, kReviewHigh) || has(b, kReviewHigh)) return false;
-    return std::fabs(m_reviewKey[static_cast<size_t>(a)] - m_reviewKey[static_cast<size_t>(b)]) <= kKeyTie;
+    return std::fabs(review_key_at(static_cast<size_t>(a)) - review_key_at(static_cast<size_t>(b))) <= kKeyTie;
 }
 
 // Where the ties from the index on end (one past it where it ties with none).
@@ -704,7 +707,7 @@ std::ostream& HVPrayerMirror::dump(std::ostream& out, int indent) const {
         std::ostringstream line;
         line.precision(17);
         line << "score " << m_score[i] << " share " << m_share[i] << " reviewKey "
-             << m_reviewKey[i] << " flags " << static_cast<int>(m_flags[i]) << " until " << m_until[i] << " outcome " << static_cast<int>(m_outcome[i]) << " dirty " << m_dirty[i];
+             << review_key_at(i) << " flags " << static_cast<int>(m_flags[i]) << " until " << m_until[i] << " outcome " << static_cast<int>(m_outcome[i]) << " dirty " << m_dirty[i];
         d.add("prayer", line.str(), static_cast<int>(i));
     }
     d.add("m_dirtyPositions", positions_text(m_dirtyPositions));

@@ -153,6 +153,8 @@ private:
     static bool key_before(const ReviewKey& a, const ReviewKey& b);
     ScoreKey score_key(int position) const;
     ReviewKey review_key(int position) const;
+    // The position's review key; none (0) where the type chooses no reviews.
+    double review_key_at(size_t at) const;
     // A prayer as read, before it is put in the arrays.
     struct Reading {
         double score = 0.0;
@@ -244,6 +246,7 @@ private:
     // its bucket keeps): what the walks read together.
     std::vector<double> m_score;
     std::vector<double> m_share;
+    // Only where the type chooses reviews (m_reviews).
     std::vector<double> m_reviewKey;
     std::vector<unsigned char> m_flags;
     std::vector<long long> m_until;
