@@ -138,7 +138,7 @@ TEST(PrayerMirror, FollowsAChangedPrayerAfterItWasBuilt) {
     ASSERT_TRUE(mirror.build(made.type, made.group, kNow, ranked(made.seen(), made.review_order())));
     made.group[4]->edit_schedule().set_urgency(3.5);
     std::vector<HVPrayerMirror::Change> changes;
-    EXPECT_TRUE(mirror.follow(made.type, {made.group[4]}, kNow, changes));
+    EXPECT_TRUE(mirror.follow(made.type, made.group, {made.group[4]}, kNow, changes));
 }
 
 // Review neighbours whose keys tie are ordered by their review scores where
@@ -180,7 +180,7 @@ TEST(PrayerMirror, FollowsAPrayerThatComesToTieWithANeighbour) {
         HVDPrayer& moved = *made.group[static_cast<size_t>(c.moved)];
         moved.edit_schedule().set_urgency(c.urgency);
         std::vector<HVPrayerMirror::Change> changes;
-        EXPECT_TRUE(mirror.follow(made.type, {&moved}, kNow, changes)) << c.name;
+        EXPECT_TRUE(mirror.follow(made.type, made.group, {&moved}, kNow, changes)) << c.name;
     }
 }
 

@@ -145,7 +145,7 @@ bool HVPrayerMgr::follow_changes(const HVDPrayerType& type, const std::unordered
         prayer->daily_reset();
     }
     std::vector<HVPrayerMirror::Change> changes;
-    if (!bucket.mirror->follow(type, mine, now, changes)) {
+    if (!bucket.mirror->follow(type, bucket.prayers, mine, now, changes)) {
         bucket.mirror.reset();
         return false;
     }

@@ -117,14 +117,11 @@ bool HVPrayerMirror::fail() {
 }
 
 void HVPrayerMirror::forget() {
-    m_prayers.clear();
     m_score.clear();
     m_share.clear();
     m_reviewKey.clear();
     m_flags.clear();
     m_until.clear();
-    m_lastReview.clear();
-    m_urgency.clear();
     m_outcome.clear();
     m_dirty.clear();
     m_dirtyPositions.clear();
@@ -165,8 +162,6 @@ bool HVPrayerMirror::read(const HVDPrayerType& type, const Seen& taken, const HV
         (taken.inFocus ? kInFocus : 0) | (reviews && review >= type.max_score() ? kReviewHigh : 0) |
         (manual == 1 ? kManualOne : 0) | (manual != 0 ? kManualAny : 0));
     reading.until = prayer_until(&type, taken, now, true, review);
-    reading.lastReview = reviewed;
-    reading.urgency = taken.urgency;
     return true;
 }
 
@@ -180,11 +175,9 @@ void HVPrayerMirror::store(int position, const Reading& reading) {
 void HVPrayerMirror::put(size_t at, const Reading& reading) {
     m_score[at] = reading.score;
     m_share[at] = reading.share;
-    m_reviewKey[at] = reading.reviewKey;
+    if (m_reviews) m_reviewKey[at] = reading.reviewKey;
     m_flags[at] = reading.flags;
     m_until[at] = reading.until;
-    m_lastReview[at] = reading.lastReview;
-    m_urgency[at] = reading.urgency;
 }
 
 void HVPrayerMirror::add_to_counts(size_t at, int sign) {
@@ -216,7 +209,7 @@ void HVPrayerMirror::ShareSum::add(double share) {
 
 bool HVPrayerMirror::reads_as_kept(int position, const Reading& reading) const {
     const size_t at = static_cast<size_t>(position);
-    return m_score[at] == reading.score && m_share[at] == reading.share && m_reviewKey[at] == reading.reviewKey &&
+    return m_score[at] == reading.score && m_share[at] == reading.share && review_key_at(at) == reading.reviewKey &&
            m_flags[at] == reading.flags;
 }
 
@@ -232,14 +225,12 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     m_prayerCount = type.prayer_count();
     m_reviewCount = type.review_count();
     const size_t count = group.size();
-    m_prayers = group;
     m_score.resize(count);
     m_share.resize(count);
-    m_reviewKey.resize(count);
+    // A type that chooses no reviews reads every key as none.
+    if (m_reviews) m_reviewKey.resize(count);
     m_flags.resize(count);
     m_until.resize(count);
-    m_lastReview.resize(count);
-    m_urgency.resize(count);
     Reading reading;
     for (size_t i = 0; i < count; ++i) {
         if (!read(type, seen[i], m_keyDate, reading)) return fail();
@@ -257,7 +248,7 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     m_stableUntil = LLONG_MAX;
     for (long long until : m_until) m_stableUntil = std::min(m_stableUntil, until);
     m_tieBefore.assign(count, false);
-    walk(now);
+    walk(group, now);
     m_outcome.resize(count);
     m_dirty.assign(count, false);
     for (size_t i = 0; i < count; ++i) {
@@ -316,9 +307,9 @@ bool HVPrayerMirror::review_order_seen(const std::vector<Seen>& seen) {
 
 // Only a followed change looks prayers up by address, or for the instants
 // their time tests turn: they are placed then.
-void HVPrayerMirror::place_prayers() {
-    m_position.reserve(m_prayers.size());
-    for (size_t i = 0; i < m_prayers.size(); ++i) m_position.push_back({m_prayers[i], static_cast<int>(i)});
+void HVPrayerMirror::place_prayers(const std::vector<HVDPrayer*>& group) {
+    m_position.reserve(group.size());
+    for (size_t i = 0; i < group.size(); ++i) m_position.push_back({group[i], static_cast<int>(i)});
     std::sort(m_position.begin(), m_position.end(),
               [](const Placed& a, const Placed& b) { return placed_before(a, b.first); });
 }
@@ -342,13 +333,13 @@ void HVPrayerMirror::note_between(const std::vector<int>& order, const Key& befo
     note_outcomes(from, to, outcomeMoved);
 }
 
-bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPrayer*>& changed, long long now,
-                            std::vector<Change>& changes) {
+bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPrayer*>& group,
+                            const std::vector<HVDPrayer*>& changed, long long now, std::vector<Change>& changes) {
     changes.clear();
-    if (m_prayers.empty()) return false;
-    if (!same_rules(type)) return fail();
+    if (m_score.empty()) return false;
+    if (!same_rules(type) || group.size() != m_score.size()) return fail();
     if (m_position.empty()) {
-        place_prayers();
+        place_prayers(group);
         plan_all_turns();
     }
     // The changed prayers, and those whose time tests may have turned.
@@ -360,7 +351,7 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
     }
     take_turned(now, moved);
     // Many are read faster by selecting the type again.
-    if (moved.size() > kFewFollowed + m_prayers.size() / kMostFollowed) return fail();
+    if (moved.size() > kFewFollowed + m_score.size() / kMostFollowed) return fail();
     // Out of the orders while they are still read as they were placed.
     std::vector<int> stops;
     for (int position : moved)
@@ -376,7 +367,7 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
     // stopped among tied review scores, the clock alone may reorder them.
     bool asDecided = m_dirtyPositions.empty() && !m_tieUnsettled;
     for (int position : moved) {
-        if (!read(type, seen_in(*m_prayers[static_cast<size_t>(position)], &type), nowDate, reading)) return fail();
+        if (!read(type, seen_in(*group[static_cast<size_t>(position)], &type), nowDate, reading)) return fail();
         asDecided = asDecided && reads_as_kept(position, reading);
         store(position, reading);
     }
@@ -392,7 +383,7 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
         // The moved prayers were reset: each gets its outcome again.
         for (int position : moved) {
             const size_t at = static_cast<size_t>(position);
-            changes.push_back({m_prayers[at], m_outcome[at]});
+            changes.push_back({group[at], m_outcome[at]});
         }
         return true;
     }
@@ -401,7 +392,7 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
     const ScoreKey scoreCut = m_scoreCut;
     const ReviewKey reviewCut = m_reviewCut;
     const std::vector<int> tieMembers = m_tieMembers;
-    walk(now);
+    walk(group, now);
     for (int position : moved) m_dirty[static_cast<size_t>(position)] = true;
     std::vector<int> outcomeMoved;
     note_outcomes(moved.begin(), moved.end(), outcomeMoved);
@@ -416,7 +407,7 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
     std::sort(outcomeMoved.begin(), outcomeMoved.end());
     for (int position : outcomeMoved) {
         const size_t at = static_cast<size_t>(position);
-        changes.push_back({m_prayers[at], m_outcome[at]});
+        changes.push_back({group[at], m_outcome[at]});
     }
     m_dirtyPositions.clear();
     return true;
@@ -449,7 +440,7 @@ void HVPrayerMirror::take_turned(long long now, std::vector<int>& moved) {
 
 void HVPrayerMirror::plan_turns(const std::vector<int>& moved) {
     // Dropped entries are cleared out once they are as many as the prayers.
-    if (m_turns.size() + moved.size() > 2 * m_prayers.size()) return plan_all_turns();
+    if (m_turns.size() + moved.size() > 2 * m_score.size()) return plan_all_turns();
     for (int position : moved) {
         const long long until = m_until[static_cast<size_t>(position)];
         if (until == LLONG_MAX) continue;
@@ -501,8 +492,10 @@ HVPrayerMirror::ScoreKey HVPrayerMirror::score_key(int position) const {
 }
 
 HVPrayerMirror::ReviewKey HVPrayerMirror::review_key(int position) const {
-    return {has(position, kReviewHigh), m_reviewKey[static_cast<size_t>(position)], score_key(position)};
+    return {has(position, kReviewHigh), review_key_at(static_cast<size_t>(position)), score_key(position)};
 }
+
+double HVPrayerMirror::review_key_at(size_t at) const { return m_reviews ? m_reviewKey[at] : 0.0; }
 
 bool HVPrayerMirror::score_before(int a, int b) const { return key_before(score_key(a), score_key(b)); }
 
@@ -596,7 +589,7 @@ const HVPrayerMirror::ReviewKey HVPrayerMirror::kAfterAllReviews{false, -HUGE_VA
 // which come first, and goes on while more are wanted, or until a prayer
 // below both thresholds: where those it may take above the review threshold
 // are enough, it stops at the first such prayer.
-void HVPrayerMirror::walk(long long now) {
+void HVPrayerMirror::walk(const std::vector<HVDPrayer*>& group, long long now) {
     m_walkedAt = now;
     for (int position : m_tieMembers) m_tieBefore[static_cast<size_t>(position)] = false;
     m_tieMembers.clear();
@@ -615,21 +608,21 @@ void HVPrayerMirror::walk(long long now) {
     }
     m_reviewCut = kBeforeAllReviews;
     if (reviews <= 0) return;
-    if (reviews - reviewed > highUnreviewed) return walk_reviews(reviews - reviewed);
+    if (reviews - reviewed > highUnreviewed) return walk_reviews(group, reviews - reviewed);
     m_reviewCut = kAfterAllReviews;
     if (m_reviewStops.empty()) return;
     // The first stop in the order is among the ties of the first one by key.
     size_t first = static_cast<size_t>(index_in(m_byReview, m_reviewStops.front(), &HVPrayerMirror::review_before));
     while (first > 0 && tied(m_byReview[first - 1], m_byReview[first])) --first;
     std::vector<int> members;
-    ordered_ties(first, ties_end(first), members);
+    ordered_ties(group, first, ties_end(first), members);
     for (size_t k = 0; k < members.size(); ++k)
-        if (is_review_stop(static_cast<size_t>(members[k]))) return cut_among(first, members, k);
+        if (is_review_stop(static_cast<size_t>(members[k]))) return cut_among(group, first, members, k);
 }
 
 bool HVPrayerMirror::tied(int a, int b) const {
     if (has(a, kReviewHigh) || has(b, kReviewHigh)) return false;
-    return std::fabs(m_reviewKey[static_cast<size_t>(a)] - m_reviewKey[static_cast<size_t>(b)]) <= kKeyTie;
+    return std::fabs(review_key_at(static_cast<size_t>(a)) - review_key_at(static_cast<size_t>(b))) <= kKeyTie;
 }
 
 // Where the ties from the index on end (one past it where it ties with none).
@@ -641,12 +634,13 @@ size_t HVPrayerMirror::ties_end(size_t first) const {
 
 // The ties from first to end in the whole procedure's order: their review
 // scores now, highest first, equal ones in the reverse of the score order.
-void HVPrayerMirror::ordered_ties(size_t first, size_t end, std::vector<int>& members) const {
+void HVPrayerMirror::ordered_ties(const std::vector<HVDPrayer*>& group, size_t first, size_t end,
+                                  std::vector<int>& members) const {
     members.assign(m_byReview.begin() + static_cast<std::ptrdiff_t>(first),
                    m_byReview.begin() + static_cast<std::ptrdiff_t>(end));
     if (members.size() < 2) return;
     std::vector<std::pair<double, int>> scored;
-    for (int position : members) scored.push_back({m_prayers[static_cast<size_t>(position)]->review_score(), position});
+    for (int position : members) scored.push_back({group[static_cast<size_t>(position)]->review_score(), position});
     std::sort(scored.begin(), scored.end(), [this](const std::pair<double, int>& a, const std::pair<double, int>& b) {
         return a.first != b.first ? a.first > b.first : key_before(score_key(b.second), score_key(a.second));
     });
@@ -655,15 +649,19 @@ void HVPrayerMirror::ordered_ties(size_t first, size_t end, std::vector<int>& me
 
 // The walk stops at the k-th of the ties starting at the index: those before
 // it are reached. Ties computed alike keep their order as the clock moves on.
-void HVPrayerMirror::cut_among(size_t first, const std::vector<int>& members, size_t k) {
+void HVPrayerMirror::cut_among(const std::vector<HVDPrayer*>& group, size_t first, const std::vector<int>& members,
+                               size_t k) {
     m_reviewCut = review_key(m_byReview[first]);
     if (members.size() < 2) return;
     m_tieMembers = members;
     for (size_t i = 0; i < k; ++i) m_tieBefore[static_cast<size_t>(members[i])] = true;
-    const size_t one = static_cast<size_t>(members.front());
+    // Read from the records, as only a walk that stops among ties asks: a
+    // kept prayer's record holds what was read of it.
+    const HVDPrayer& one = *group[static_cast<size_t>(members.front())];
     for (int position : members) {
-        const size_t at = static_cast<size_t>(position);
-        if (m_lastReview[at] != m_lastReview[one] || m_urgency[at] != m_urgency[one]) m_tieUnsettled = true;
+        const HVDPrayer& prayer = *group[static_cast<size_t>(position)];
+        if (prayer.last_review() != one.last_review() || prayer.schedule().urgency() != one.schedule().urgency())
+            m_tieUnsettled = true;
     }
 }
 
@@ -688,14 +686,14 @@ void HVPrayerMirror::walk_below_ceiling(int wanted, int& reviewed, int& highUnre
 }
 
 // reviews: those still wanted after the ones reviewed today or to be reviewed.
-void HVPrayerMirror::walk_reviews(int reviews) {
+void HVPrayerMirror::walk_reviews(const std::vector<HVDPrayer*>& group, int reviews) {
     std::vector<int> members;
     for (size_t first = 0; first < m_byReview.size();) {
         const size_t end = ties_end(first);
-        ordered_ties(first, end, members);
+        ordered_ties(group, first, end, members);
         for (size_t k = 0; k < members.size(); ++k) {
             const size_t at = static_cast<size_t>(members[k]);
-            if (reviews <= 0 && is_review_stop(at)) return cut_among(first, members, k);
+            if (reviews <= 0 && is_review_stop(at)) return cut_among(group, first, members, k);
             if (review_walk_takes(at)) --reviews;
         }
         first = end;
@@ -705,13 +703,12 @@ void HVPrayerMirror::walk_reviews(int reviews) {
 
 std::ostream& HVPrayerMirror::dump(std::ostream& out, int indent) const {
     HVDump d("HVPrayerMirror", &out, indent);
-    for (size_t i = 0; i < m_prayers.size(); ++i) {
+    for (size_t i = 0; i < m_score.size(); ++i) {
         std::ostringstream line;
         line.precision(17);
-        line << "id " << m_prayers[i]->id() << " score " << m_score[i] << " share " << m_share[i] << " reviewKey "
-             << m_reviewKey[i] << " lastReview " << seconds_of(m_lastReview[i]) << " urgency " << m_urgency[i]
-             << " flags " << static_cast<int>(m_flags[i]) << " until " << m_until[i] << " outcome " << static_cast<int>(m_outcome[i]) << " dirty " << m_dirty[i];
-        d.add("m_prayers", line.str(), static_cast<int>(i));
+        line << "score " << m_score[i] << " share " << m_share[i] << " reviewKey "
+             << review_key_at(i) << " flags " << static_cast<int>(m_flags[i]) << " until " << m_until[i] << " outcome " << static_cast<int>(m_outcome[i]) << " dirty " << m_dirty[i];
+        d.add("prayer", line.str(), static_cast<int>(i));
     }
     d.add("m_dirtyPositions", positions_text(m_dirtyPositions));
     std::ostringstream sum;

@@ -88,12 +88,12 @@ public:
     // type's selection cannot be followed here.
     bool build(const HVDPrayerType& type, const std::vector<HVDPrayer*>& group, long long now,
                const std::vector<Seen>& seen);
-    // The changed prayers (of group, day-checked and reset) and those whose
-    // time tests may have turned by now read again, and the prayers whose
-    // outcome is to be put on their records; false, with nothing kept, when
-    // the change cannot be followed here.
-    bool follow(const HVDPrayerType& type, const std::vector<HVDPrayer*>& changed, long long now,
-                std::vector<Change>& changes);
+    // The changed prayers (of group, the one kept from, day-checked and
+    // reset) and those whose time tests may have turned by now read again,
+    // and the prayers whose outcome is to be put on their records; false,
+    // with nothing kept, when the change cannot be followed here.
+    bool follow(const HVDPrayerType& type, const std::vector<HVDPrayer*>& group,
+                const std::vector<HVDPrayer*>& changed, long long now, std::vector<Change>& changes);
     // The first instant (Unix seconds) at which a time test of a kept prayer may turn.
     long long stable_until() const;
     // Everything kept, the readings to the last bit.
@@ -153,6 +153,8 @@ private:
     static bool key_before(const ReviewKey& a, const ReviewKey& b);
     ScoreKey score_key(int position) const;
     ReviewKey review_key(int position) const;
+    // The position's review key; none (0) where the type chooses no reviews.
+    double review_key_at(size_t at) const;
     // A prayer as read, before it is put in the arrays.
     struct Reading {
         double score = 0.0;
@@ -163,9 +165,6 @@ private:
         double reviewKey = 0.0;
         unsigned char flags = 0;
         long long until = 0;
-        // What tells review neighbours alike when their keys tie.
-        HVDate lastReview;
-        double urgency = 0.0;
     };
 
     // Reads what the selection reads of the prayer at now (the pass's instant,
@@ -196,14 +195,15 @@ private:
     // Where the walks in score order and review order stop, as the whole
     // procedure takes them, from the counts kept; they walk only the part
     // the counts do not tell.
-    void walk(long long now);
+    void walk(const std::vector<HVDPrayer*>& group, long long now);
     // Review neighbours whose keys lie within rounding of each other.
     bool tied(int a, int b) const;
     size_t ties_end(size_t first) const;
-    void ordered_ties(size_t first, size_t end, std::vector<int>& members) const;
-    void cut_among(size_t first, const std::vector<int>& members, size_t k);
+    void ordered_ties(const std::vector<HVDPrayer*>& group, size_t first, size_t end,
+                      std::vector<int>& members) const;
+    void cut_among(const std::vector<HVDPrayer*>& group, size_t first, const std::vector<int>& members, size_t k);
     void walk_below_ceiling(int wanted, int& reviewed, int& highUnreviewed);
-    void walk_reviews(int reviews);
+    void walk_reviews(const std::vector<HVDPrayer*>& group, int reviews);
     // Takes the positions' outcomes, noting those that moved or that the record may not hold.
     typedef std::vector<int>::const_iterator Positions;
     void note_outcomes(Positions first, Positions last, std::vector<int>& outcomeMoved);
@@ -229,8 +229,8 @@ private:
     void order_reviews(const std::vector<Seen>& seen);
     // The review order made from the selection's; false when not all were placed.
     bool review_order_seen(const std::vector<Seen>& seen);
-    // Fills m_position.
-    void place_prayers();
+    // Fills m_position from the group kept from.
+    void place_prayers(const std::vector<HVDPrayer*>& group);
     // Adds the positions whose time tests turned by now to moved, and those
     // tests of the prayers moved to the instants planned.
     void take_turned(long long now, std::vector<int>& moved);
@@ -242,16 +242,14 @@ private:
     // Forgets everything; false.
     bool fail();
 
-    // Side by side, in container order: what the walks read together.
-    std::vector<HVDPrayer*> m_prayers;
+    // Side by side, in the container order of the group kept from (which
+    // its bucket keeps): what the walks read together.
     std::vector<double> m_score;
     std::vector<double> m_share;
+    // Only where the type chooses reviews (m_reviews).
     std::vector<double> m_reviewKey;
     std::vector<unsigned char> m_flags;
     std::vector<long long> m_until;
-    // Read beside the review keys: the neighbours' check reads no prayer.
-    std::vector<HVDate> m_lastReview;
-    std::vector<double> m_urgency;
     // What the last selection decided; dirty: the record may not hold it.
     std::vector<unsigned char> m_outcome;
     std::vector<bool> m_dirty;
