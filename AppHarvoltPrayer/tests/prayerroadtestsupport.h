@@ -84,6 +84,11 @@ public:
         return loaded;
     }
 
+    // Starts on the file as the last one the user had open; false as start.
+    bool start_on(const std::string& file, std::vector<QString>& modals) {
+        return !file.empty() && m_app.add_recent_file(file, 0) == HVErrC_ok && start(modals);
+    }
+
     HVPrayerMgr& prayers() const { return *window()->database()->prayer_mgr(); }
 
     Program(const Program&) = delete;

@@ -20,11 +20,8 @@ namespace {
 class MenuNames : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string path = roadtest::make_prayer_file(hvtest::fresh_dir("menunamesfile"), {"Healing"});
-        ASSERT_FALSE(path.empty());
-        ASSERT_EQ(program.app().add_recent_file(path, 0), HVErrC_ok);
         std::vector<QString> modals;
-        ASSERT_TRUE(program.start(modals));
+        ASSERT_TRUE(program.start_on(roadtest::make_prayer_file(hvtest::fresh_dir("menunamesfile"), {"Healing"}), modals));
         window = program.window();
     }
 

@@ -73,21 +73,6 @@ TEST_F(LoadTest, RecentFilesSkipTheFirstRunWizardThoughTheDefaultFileIsMissing) 
     EXPECT_TRUE(loaded(path));
 }
 
-// The panel over the window while the file loads is read by a screen reader
-// as what it says, not as a field without a name.
-TEST_F(LoadTest, ThePanelOverTheWindowWhileItLoadsIsNamed) {
-    const std::string path = new_file("named.hvprayer");
-    add_recent(path);
-    ASSERT_EQ(HVErrC_ok, HVDBLoadQt::start_load(m_window->db(), path, std::string(), false, true, m_window.get(),
-                                                HVSlotQt(), HVSlotQt(), HVSlotQt(), HVSlotQt()));
-    HVDBLoadQt* panel = current_wizard();
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(hvguitest::control_faults(panel), std::vector<std::string>{});
-    connect_run(panel);
-    wizardtest::run_until([this] { return !m_ends.empty() && !current_wizard(); });
-    EXPECT_TRUE(loaded(path));
-}
-
 TEST_F(LoadTest, FirstRunShowsTheFirstRunWizard) {
     const struct {
         ModalAnswerer::Answer answer;
@@ -540,6 +525,8 @@ TEST_F(LoadTest, PanelCoversTheWindowWithItsForm) {
     EXPECT_EQ(QRect(QPoint(0, 0), m_window->size()), wizard->geometry());
     EXPECT_EQ("Loading...", wizard->findChild<QLineEdit*>("loadLabel")->text().toStdString());
     EXPECT_TRUE(wizard->findChild<QLineEdit*>("loadLabel")->isReadOnly());
+    // A screen reader reads the sign as what it says, not as a field without a name.
+    EXPECT_EQ(hvguitest::control_faults(wizard), std::vector<std::string>{});
     EXPECT_EQ("Form", wizard->windowTitle().toStdString());
     std::ostringstream out;
     wizard->dump(out, 0);
